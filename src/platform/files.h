@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file reading and replacing, the way the key and settings files need them.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -9,7 +10,12 @@ namespace kavo::platform {
 // The system's own error code of a failed call (errno, or GetLastError on Windows); 0 is none.
 using ErrorCode = int;
 
-// Reads the whole file, letting others read it meanwhile but not write it.
+// The most a file may hold to be read: far above any key or settings file a person writes, and
+// far below what would exhaust memory.
+inline constexpr std::uint64_t kMaxReadBytes = 64ull << 20;
+
+// Reads the whole file, letting others read it meanwhile but not write it. Only a regular file
+// is read, without ever waiting to open it; a bigger one than kMaxReadBytes is refused.
 ErrorCode ReadWholeFile(std::u16string_view path, std::string& bytes);
 
 // True when a file, not a folder, exists at path.
@@ -31,6 +37,9 @@ struct SaveResult {
 // Replaces the file at path with bytes so that a failure never leaves it cut short: the bytes go
 // to a new file beside it, which replaces the old one only once all of them are written. A
 // read-only target is refused (Create) and left untouched; a failure while writing is Write.
+// A symbolic link stays a link: the file it points to is written, created if it is missing; a
+// loop of links is refused (Create). New files that earlier saves of ended processes left beside
+// the target are removed first.
 SaveResult ReplaceWholeFile(std::u16string_view path, std::string_view bytes);
 
 }  // namespace kavo::platform
