@@ -1,178 +1,10 @@
 #include "platform/wayland/wayland_desktop.h"
 
-#include <unistd.h>
-
-#include <chrono>
-
-#include "base/text_codec.h"
-#include "platform/common/window_title.h"
+#include "platform/wayland/toplevel_desktop.h"
 #include "platform/wayland/toplevel_list.h"
 
 namespace kavo::platform::wayland {
 namespace {
-
-// The application id the bar's own windows carry (the desktop entry's name).
-constexpr char kOwnAppId[] = "org.kavo.kavo";
-// How long an activation may take before the keys go anyway, as on X11.
-constexpr int kActivationWaitMs = 500;
-// A stroke on another program's window is seen only as the seat's activity: it has ended once
-// pointer and keys were still this long. The first notice of stillness comes this long after
-// the watch began when nothing moved at all; one that comes later had activity before it.
-constexpr std::uint32_t kStrokeEndMs = 500;
-constexpr auto kNoticeLateness = std::chrono::milliseconds(150);
-
-constexpr char kNoKeyboard[] = "The compositor gave the bar no virtual keyboard to type with.";
-
-class WaylandDesktop final : public Desktop, WindowTracking, KeyInjection, EventSource {
- public:
-  explicit WaylandDesktop(std::unique_ptr<ToplevelList> list) : list_(std::move(list)) {
-    // Held from the start: a client binds a keyboard only once the seat has one, and strokes
-    // sent before it has are lost.
-    list_->Typer();
-    active_ = Front();
-  }
-
-  WindowTracking& Tracking() override { return *this; }
-  KeyInjection& Keys() override { return *this; }
-  WindowShell& Shell() override { return shell_; }
-  EventSource* Events() override { return this; }
-  std::string Problem() const override { return list_->Typer() ? "" : kNoKeyboard; }
-
-  // The compositor gives the bar the focus for the moment of a click, which X11 never does: the
-  // window in front is the last other one that had it, as the user sees it.
-  WindowHandle ForegroundWindow() override {
-    list_->ReadNews();
-    return Front();
-  }
-  std::u16string WindowTitle(WindowHandle window) override {
-    const auto* toplevel = list_->Find(window);
-    return toplevel ? BarTitle(FromUtf8Lossy(toplevel->title)) : u"";
-  }
-  // The protocol names no process; the bar's own windows are known by their application id.
-  std::int64_t WindowProcess(WindowHandle window) override {
-    return IsOwn(window) ? ::getpid() : 0;
-  }
-  std::u16string WindowProgram(WindowHandle window) override {
-    const auto* toplevel = list_->Find(window);
-    return toplevel ? FromUtf8Lossy(toplevel->appId) : u"";
-  }
-  // The background and the panels are layer surfaces, which the toplevel list leaves out.
-  bool IsDesktopShell(WindowHandle) override { return false; }
-  void BringWindowToTop(WindowHandle window) override {
-    if (window != 0) list_->Activate(window, kActivationWaitMs);
-  }
-
-  Injection SendKeys(const std::vector<KeyStroke>& strokes) override {
-    KeyTyper* typer = list_->Typer();
-    if (!typer) return Injection::Refused(kNoKeyboard);
-    typer->Send(strokes);
-    return Injection::Done();
-  }
-  Injection PressKeys(const std::vector<KeyStroke>& keys, HeldKeys& held) override {
-    KeyTyper* typer = list_->Typer();
-    held = {};
-    if (!typer) return Injection::Refused(kNoKeyboard);
-    held.codes = typer->Press(keys);
-    return Injection::Done();
-  }
-  Injection ReleaseKeys(const HeldKeys& held) override {
-    if (KeyTyper* typer = list_->Typer()) typer->Release(held.codes);
-    return Injection::Done();
-  }
-
-  void SetListener(WindowTracking::Listener* listener) override { listener_ = listener; }
-  // Presses come only through the idle notices of WatchPointer, which cost nothing meanwhile.
-  void WatchActivity(Activity watch) override { watchActivity_ = watch.front; }
-  // The compositor tells no client of moves outside its own surfaces.
-  bool WatchPointerMotion() override { return false; }
-  void WatchWindow(WindowHandle window) override {
-    watched_ = window;
-    const auto* toplevel = window != 0 ? list_->Find(window) : nullptr;
-    watchedTitle_ = toplevel ? toplevel->title : std::string();
-  }
-  // The compositor tells no client of another's pointer buttons: a press is reported when the
-  // seat turns active, its release once it has been still for kStrokeEndMs (under is unknown).
-  void WatchPointer(bool on) override {
-    idle_ = on ? list_->WatchIdle(kStrokeEndMs) : nullptr;
-    strokeSeen_ = false;
-  }
-  int Descriptor() const override { return list_->Descriptor(); }
-  // News an activation's wait took in (a click) leaves nothing to read on the descriptor.
-  bool HasQueuedEvents() const override {
-    return (idle_ && idle_->HasNotices()) || Front() != active_ ||
-           (watched_ != 0 && WatchedTitleChanged());
-  }
-  void ProcessEvents() override {
-    list_->ReadNews();
-    if (!listener_) return;
-    if (watched_ != 0 && !list_->Find(watched_)) {
-      const WindowHandle gone = watched_;
-      watched_ = 0;
-      listener_->WindowDestroyed(gone);
-    } else if (watched_ != 0 && WatchedTitleChanged()) {
-      watchedTitle_ = list_->Find(watched_)->title;
-      listener_->WindowTitleChanged(watched_);
-    }
-    const WindowHandle active = Front();
-    if (active != active_) {
-      active_ = active;
-      if (watchActivity_) listener_->ActiveWindowChanged();
-    }
-    ReportStroke();
-  }
-
- private:
-  // The watched window is gone, or its title is not the one last reported.
-  bool WatchedTitleChanged() const {
-    const auto* toplevel = list_->Find(watched_);
-    return !toplevel || toplevel->title != watchedTitle_;
-  }
-  bool IsOwn(WindowHandle window) const {
-    const auto* toplevel = list_->Find(window);
-    return toplevel && toplevel->appId == kOwnAppId;
-  }
-  WindowHandle Front() const {
-    const WindowHandle active = list_->Activated();
-    if (!IsOwn(active)) {
-      lastOther_ = active;
-    } else if (lastOther_ != 0 && !list_->Find(lastOther_)) {
-      lastOther_ = 0;
-    }
-    return lastOther_;
-  }
-
-  void ReportStroke() {
-    if (!idle_) return;
-    const auto started = idle_->Started();
-    for (const IdleWatch::Notice& notice : idle_->TakeNotices()) {
-      const bool activity =
-          !notice.idle ||
-          notice.at - started > std::chrono::milliseconds(kStrokeEndMs) + kNoticeLateness;
-      if (activity && !strokeSeen_) {
-        strokeSeen_ = true;
-        listener_->PointerPressed(0);
-      }
-      // The listener may stop the watch here: nothing of it is touched after.
-      if (notice.idle && strokeSeen_) {
-        listener_->PointerReleased();
-        return;
-      }
-    }
-  }
-
-  std::unique_ptr<ToplevelList> list_;
-  // The toolkit sets a Wayland surface's input region from the window's mask, and the
-  // compositor places windows.
-  ToolkitShell shell_{true};
-  WindowTracking::Listener* listener_ = nullptr;
-  bool watchActivity_ = false;
-  WindowHandle watched_ = 0;
-  std::string watchedTitle_;
-  WindowHandle active_ = 0;
-  mutable WindowHandle lastOther_ = 0;  // a cache of what Front has seen
-  std::unique_ptr<IdleWatch> idle_;
-  bool strokeSeen_ = false;
-};
 
 // The compositor's toplevel list where a virtual keyboard is at hand too; nullptr otherwise,
 // with missing naming what the compositor lacks.
@@ -193,7 +25,9 @@ std::unique_ptr<ToplevelList> probed;
 std::unique_ptr<Desktop> MakeWaylandDesktop(std::string& missing) {
   auto list = probed ? std::move(probed) : ConnectForTyping(missing);
   if (!list) return nullptr;
-  return std::make_unique<WaylandDesktop>(std::move(list));
+  // The toolkit sets a Wayland surface's input region from the window's mask, and the
+  // compositor places windows.
+  return MakeToplevelDesktop(std::move(list), std::make_unique<ToolkitShell>(true));
 }
 
 std::string MissingProtocol() {
