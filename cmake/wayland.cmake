@@ -41,6 +41,20 @@ if(KAVO_HAVE_WAYLAND AND KAVO_BUILD_GUI)
   endif()
 endif()
 
+# GNOME Shell: the bar's extension answers on the session bus, reached through sd-bus. Sets
+# KAVO_HAVE_GNOME; required with KAVO_WAYLAND=ON.
+set(KAVO_HAVE_GNOME OFF)
+if(KAVO_HAVE_WAYLAND AND KAVO_BUILD_GUI)
+  pkg_check_modules(LIBSYSTEMD IMPORTED_TARGET libsystemd)
+  if(LIBSYSTEMD_FOUND)
+    set(KAVO_HAVE_GNOME ON)
+  elseif(KAVO_WAYLAND STREQUAL "ON")
+    message(FATAL_ERROR "GNOME Shell: KAVO_WAYLAND=ON but the build needs libsystemd-dev")
+  else()
+    message(STATUS "GNOME Shell: off (needs libsystemd-dev)")
+  endif()
+endif()
+
 # Client code for protocols, generated into the current build folder's wayland/: each named by
 # a file of src/platform/wayland/protocols, or by the path of an installed one; out_var gets the
 # generated files, to add as sources.

@@ -19,6 +19,9 @@
 #ifdef KAVO_KDE
 #include "platform/kde/kde_desktop.h"
 #endif
+#ifdef KAVO_GNOME
+#include "platform/gnome/gnome_desktop.h"
+#endif
 
 namespace kavo::platform {
 namespace {
@@ -101,6 +104,18 @@ std::string PreferredPlatform([[maybe_unused]] std::string& note) {
       break;
   }
 #endif
+#ifdef KAVO_GNOME
+  switch (gnome::ProbeGnome()) {
+    case gnome::GnomeOffer::All:
+      note.clear();
+      return "wayland;xcb";
+    case gnome::GnomeOffer::NoExtension:
+      note = gnome::NoExtensionProblem() + " Until then the bar reaches X11 programs only.";
+      break;
+    case gnome::GnomeOffer::None:
+      break;
+  }
+#endif
   const char* x11 = std::getenv("DISPLAY");
   if (x11 && *x11) return "xcb";
   note.clear();  // nothing better: the wayland platform says what is missing
@@ -127,6 +142,12 @@ std::unique_ptr<Desktop> MakeDesktop([[maybe_unused]] std::string_view platformN
     if (auto desktop = kde::MakeKdeDesktop()) return desktop;
     if (kde::ProbePlasma() == kde::PlasmaOffer::Unauthorized) {
       return MakeUnavailableDesktop(kde::UnauthorizedProblem(ToUtf8(ExecutablePath())), true);
+    }
+#endif
+#ifdef KAVO_GNOME
+    if (auto desktop = gnome::MakeGnomeDesktop()) return desktop;
+    if (gnome::ProbeGnome() == gnome::GnomeOffer::NoExtension) {
+      return MakeUnavailableDesktop(gnome::NoExtensionProblem(), true);
     }
 #endif
     return MakeUnavailableDesktop(WaylandProblem(missing), true);

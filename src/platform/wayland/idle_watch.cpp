@@ -35,7 +35,15 @@ std::unique_ptr<IdleWatch> IdleWatch::Start(ext_idle_notifier_v1* notifier, org_
   return watch;
 }
 
+std::unique_ptr<IdleWatch> IdleWatch::Fed(std::function<void()> ended) {
+  std::unique_ptr<IdleWatch> watch(new IdleWatch);
+  watch->started_ = Clock::now();
+  watch->ended_ = std::move(ended);
+  return watch;
+}
+
 IdleWatch::~IdleWatch() {
+  if (ended_) ended_();
   if (notification_) ext_idle_notification_v1_destroy(notification_);
   if (timeout_) org_kde_kwin_idle_timeout_release(timeout_);
 }

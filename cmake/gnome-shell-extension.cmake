@@ -1,0 +1,47 @@
+# The bar's GNOME Shell extension, made from one body in two forms: ES modules for GNOME Shell 45
+# and later, the older imports for 43 and 44. Both forms are written into the build folder
+# (gnome-shell/modules, gnome-shell/legacy); the one for the shell of the system built on, or
+# KAVO_GNOME_SHELL_FORM where given, goes into gnome-shell/kavo@kavo.org and is installed.
+set(extension_source ${PROJECT_SOURCE_DIR}/app/share/gnome-shell)
+set(KAVO_GNOME_SHELL_FORM "" CACHE STRING
+  "The extension's form: modules (GNOME Shell 45 and later) or legacy (43, 44); empty: as the installed shell")
+set(extension_form ${KAVO_GNOME_SHELL_FORM})
+if(NOT extension_form)
+  set(extension_form modules)
+  find_program(GNOME_SHELL gnome-shell)
+  if(GNOME_SHELL)
+    execute_process(COMMAND ${GNOME_SHELL} --version OUTPUT_VARIABLE shell_version
+                    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    if(shell_version MATCHES "GNOME Shell ([0-9]+)" AND CMAKE_MATCH_1 LESS 45)
+      set(extension_form legacy)
+    endif()
+  endif()
+endif()
+
+set(extension_parts service.js metadata.json.in
+    extension-head-legacy.js extension-tail-legacy.js
+    extension-head-modules.js extension-tail-modules.js)
+list(TRANSFORM extension_parts PREPEND ${extension_source}/)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${extension_parts})
+
+file(READ ${extension_source}/service.js extension_body)
+foreach(form legacy modules)
+  file(READ ${extension_source}/extension-head-${form}.js head)
+  file(READ ${extension_source}/extension-tail-${form}.js tail)
+  set(folder ${CMAKE_BINARY_DIR}/gnome-shell/${form})
+  file(WRITE ${folder}/extension.js "${head}${extension_body}${tail}")
+  if(form STREQUAL legacy)
+    set(KAVO_SHELL_VERSIONS "\"43\", \"44\"")
+  else()
+    set(KAVO_SHELL_VERSIONS "\"45\", \"46\", \"47\", \"48\", \"49\"")
+  endif()
+  configure_file(${extension_source}/metadata.json.in ${folder}/metadata.json @ONLY)
+endforeach()
+set(KAVO_GNOME_EXTENSION_DIR ${CMAKE_BINARY_DIR}/gnome-shell/kavo@kavo.org)
+file(MAKE_DIRECTORY ${KAVO_GNOME_EXTENSION_DIR})
+foreach(file extension.js metadata.json)
+  configure_file(${CMAKE_BINARY_DIR}/gnome-shell/${extension_form}/${file}
+                 ${KAVO_GNOME_EXTENSION_DIR}/${file} COPYONLY)
+endforeach()
+message(STATUS "GNOME Shell extension: the ${extension_form} form")
+install(DIRECTORY ${KAVO_GNOME_EXTENSION_DIR} DESTINATION share/gnome-shell/extensions)

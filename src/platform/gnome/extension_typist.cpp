@@ -1,0 +1,77 @@
+#include "platform/gnome/extension_typist.h"
+
+#include <systemd/sd-bus.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/common/keysyms.h"
+#include "platform/gnome/shell_extension.h"
+
+namespace kavo::platform::gnome {
+namespace {
+
+std::uint32_t KeysymOf(const KeyStroke& stroke) {
+  return static_cast<std::uint32_t>(stroke.kind == KeyStroke::Kind::VirtualKey
+                                        ? VirtualKeyToKeysym(stroke.code)
+                                        : CharacterToKeysym(static_cast<char16_t>(stroke.code)));
+}
+
+}  // namespace
+
+ExtensionTypist::~ExtensionTypist() {
+  if (!down_.empty()) Release(std::vector<std::uint32_t>(down_));
+}
+
+Injection ExtensionTypist::Type(const std::vector<Key>& keys) {
+  sd_bus_message* call = extension_.NewCall("Type");
+  bool built = call && sd_bus_message_open_container(call, 'a', "(ub)") >= 0;
+  for (const Key& key : keys) {
+    built = built && sd_bus_message_append(call, "(ub)", key.keysym, key.down ? 1 : 0) >= 0;
+  }
+  built = built && sd_bus_message_close_container(call) >= 0;
+  std::string why = "The bar could not put its keys into a message to GNOME Shell.";
+  const bool sent = built && extension_.Call(call, why);
+  sd_bus_message_unref(call);
+  if (!sent) return Injection::Refused(why);
+  for (const Key& key : keys) {
+    const auto it = std::find(down_.begin(), down_.end(), key.keysym);
+    if (key.down && it == down_.end()) down_.push_back(key.keysym);
+    if (!key.down && it != down_.end()) down_.erase(it);
+  }
+  return Injection::Done();
+}
+
+Injection ExtensionTypist::Send(const std::vector<KeyStroke>& strokes) {
+  std::vector<Key> keys;
+  for (const KeyStroke& stroke : strokes) {
+    if (const std::uint32_t keysym = KeysymOf(stroke)) keys.push_back({keysym, !stroke.release});
+  }
+  return Type(keys);
+}
+
+Injection ExtensionTypist::Press(const std::vector<KeyStroke>& strokes,
+                                 std::vector<std::uint32_t>& codes) {
+  codes.clear();
+  std::vector<Key> keys;
+  for (const KeyStroke& stroke : strokes) {
+    const std::uint32_t keysym = KeysymOf(stroke);
+    if (stroke.release || keysym == 0) continue;
+    keys.push_back({keysym, true});
+    codes.push_back(keysym);
+  }
+  Injection typed = Type(keys);
+  if (!typed.Ok()) codes.clear();
+  return typed;
+}
+
+// Where the shell no longer answers there is nobody to tell; the extension itself lets go of
+// the bar's keys once the bar's connection closes.
+void ExtensionTypist::Release(const std::vector<std::uint32_t>& codes) {
+  std::vector<Key> keys;
+  for (auto keysym = codes.rbegin(); keysym != codes.rend(); ++keysym)
+    keys.push_back({*keysym, false});
+  Type(keys);
+}
+
+}  // namespace kavo::platform::gnome

@@ -1,0 +1,38 @@
+#pragma once
+// Key strokes through the bar's GNOME Shell extension, which types keysyms with a virtual
+// keyboard of the shell's own, through the session's layout: the shell finds the key of each
+// and the Shift or AltGr it needs. Every stroke of a call goes in one message, in order.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/wayland/window_source.h"
+
+namespace kavo::platform::gnome {
+
+class ShellExtension;
+
+class ExtensionTypist final : public wayland::Typist {
+ public:
+  explicit ExtensionTypist(ShellExtension& extension) : extension_(extension) {}
+  ~ExtensionTypist() override;
+  ExtensionTypist(const ExtensionTypist&) = delete;
+  ExtensionTypist& operator=(const ExtensionTypist&) = delete;
+
+  Injection Send(const std::vector<KeyStroke>& strokes) override;
+  // codes gets the keysyms that went down.
+  Injection Press(const std::vector<KeyStroke>& keys, std::vector<std::uint32_t>& codes) override;
+  void Release(const std::vector<std::uint32_t>& codes) override;
+
+ private:
+  struct Key {
+    std::uint32_t keysym;
+    bool down;
+  };
+  Injection Type(const std::vector<Key>& keys);
+
+  ShellExtension& extension_;
+  std::vector<std::uint32_t> down_;  // keysyms down now, in the order they went down
+};
+
+}  // namespace kavo::platform::gnome

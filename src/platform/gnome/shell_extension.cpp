@@ -1,0 +1,281 @@
+#include "platform/gnome/shell_extension.h"
+
+#include <systemd/sd-bus.h>
+#include <unistd.h>
+
+#include "platform/gnome/extension_typist.h"
+
+namespace kavo::platform::gnome {
+namespace {
+
+constexpr char kIdleMonitorPath[] = "/org/gnome/Mutter/IdleMonitor/Core";
+constexpr char kIdleMonitorInterface[] = "org.gnome.Mutter.IdleMonitor";
+// The extension answers the first call once the bar's window shows, which waits for the toolkit
+// at start-up: longer than any start takes, even on a busy machine.
+constexpr std::uint64_t kWatchTimeoutUs = 120'000'000;
+// Any other call is answered at once; a shell that takes longer is stuck.
+constexpr std::uint64_t kCallTimeoutUs = 5'000'000;
+// A handle's top bit is set (window_source.h); the shell numbers windows from 1.
+constexpr std::uint64_t kHandleBit = std::uint64_t{1} << 63;
+
+// Frees what sd-bus gave, when the scope ends.
+struct Unref {
+  void operator()(sd_bus_message* message) const { sd_bus_message_unref(message); }
+};
+using Message = std::unique_ptr<sd_bus_message, Unref>;
+
+// A bus callback that hands the message to a member of the object given as its data.
+template <auto member>
+int Deliver(sd_bus_message* message, void* data, sd_bus_error*) {
+  (static_cast<ShellExtension*>(data)->*member)(message);
+  return 0;
+}
+
+// Whether the session bus has a connection that owns this name.
+bool HasOwner(sd_bus* bus, const char* name) {
+  sd_bus_message* reply = nullptr;
+  if (sd_bus_call_method(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                         "org.freedesktop.DBus", "NameHasOwner", nullptr, &reply, "s", name) < 0) {
+    return false;
+  }
+  Message owned(reply);
+  int has = 0;
+  return sd_bus_message_read(reply, "b", &has) >= 0 && has;
+}
+
+}  // namespace
+
+std::unique_ptr<ShellExtension> ShellExtension::Connect(Offer& offer) {
+  offer = Offer::None;
+  sd_bus* bus = nullptr;
+  if (sd_bus_open_user(&bus) < 0) return nullptr;
+  std::unique_ptr<ShellExtension> extension(new ShellExtension);
+  extension->bus_ = bus;
+  if (!HasOwner(bus, "org.gnome.Shell")) return nullptr;
+  offer = Offer::NoExtension;
+  sd_bus_message* reply = nullptr;
+  if (sd_bus_call_method(bus, kExtensionBusName, kExtensionPath, kExtensionInterface, "Hello",
+                         nullptr, &reply, "") < 0) {
+    return nullptr;
+  }
+  Message hello(reply);
+  std::uint32_t version = 0;
+  const char* sender = sd_bus_message_get_sender(reply);
+  if (sd_bus_message_read(reply, "u", &version) < 0 || version < 1 || !sender) return nullptr;
+  extension->extension_ = sender;
+  if (sd_bus_match_signal(bus, &extension->changed_, nullptr, kExtensionPath, kExtensionInterface,
+                          "Changed", &Deliver<&ShellExtension::OnChanged>, extension.get()) < 0) {
+    return nullptr;
+  }
+  extension->Watch();
+  offer = Offer::All;
+  return extension;
+}
+
+ShellExtension::~ShellExtension() {
+  typer_.reset();  // its keys come up while the bus is there
+  StopIdleWatch();
+  sd_bus_slot_unref(idleFired_);
+  sd_bus_slot_unref(watchCall_);
+  sd_bus_slot_unref(changed_);
+  sd_bus_flush_close_unref(bus_);
+}
+
+void ShellExtension::Watch() {
+  Message call(NewCall("Watch"));
+  sd_bus_slot_unref(watchCall_);
+  watchCall_ = nullptr;
+  if (!call || sd_bus_call_async(bus_, &watchCall_, call.get(),
+                                 &Deliver<&ShellExtension::OnWatched>, this, kWatchTimeoutUs) < 0) {
+    refusal_ = "The bar could not ask GNOME Shell's Kavo extension for the windows.";
+  }
+}
+
+void ShellExtension::OnWatched(sd_bus_message* reply) {
+  watchCall_ = sd_bus_slot_unref(watchCall_);
+  if (const sd_bus_error* error = sd_bus_message_get_error(reply)) {
+    // A start so slow that the extension gave up waiting for the window: ask again.
+    if (sd_bus_error_has_name(error, SD_BUS_ERROR_NO_REPLY) ||
+        sd_bus_error_has_name(error, SD_BUS_ERROR_TIMEOUT)) {
+      Watch();
+    } else {
+      refusal_ = std::string("GNOME Shell's Kavo extension refused the bar: ") +
+                 (error->message ? error->message : error->name);
+    }
+    return;
+  }
+  refusal_.clear();
+  TakeWindows(reply);
+}
+
+void ShellExtension::OnChanged(sd_bus_message* signal) {
+  const char* sender = sd_bus_message_get_sender(signal);
+  if (sender && sender == extension_) TakeWindows(signal);
+}
+
+void ShellExtension::TakeWindows(sd_bus_message* message) {
+  if (sd_bus_message_enter_container(message, 'a', "(tssubiiii)") < 0) return;
+  std::map<std::uint64_t, Window> windows;
+  const std::int64_t ownPid = ::getpid();
+  while (sd_bus_message_enter_container(message, 'r', "tssubiiii") > 0) {
+    std::uint64_t id = 0;
+    const char* title = "";
+    const char* appId = "";
+    std::uint32_t pid = 0;
+    int focused = 0;
+    Window window;
+    if (sd_bus_message_read(message, "tssubiiii", &id, &title, &appId, &pid, &focused, &window.x,
+                            &window.y, &window.width, &window.height) < 0) {
+      return;
+    }
+    sd_bus_message_exit_container(message);
+    window.title = title;
+    window.appId = appId;
+    window.pid = pid;
+    window.own = pid != 0 && pid == ownPid;
+    window.activated = focused != 0;
+    windows.emplace(id | kHandleBit, std::move(window));
+  }
+  sd_bus_message_exit_container(message);
+  windows_ = std::move(windows);
+}
+
+std::uint64_t ShellExtension::Activated() const {
+  for (const auto& [handle, window] : windows_) {
+    if (window.activated) return handle;
+  }
+  return 0;
+}
+
+const ShellExtension::Window* ShellExtension::Find(std::uint64_t handle) const {
+  const auto it = windows_.find(handle);
+  return it != windows_.end() ? &it->second : nullptr;
+}
+
+// The bar had the focus for the click: the target is activated every time, and the extension
+// answers once the shell gave it the focus.
+bool ShellExtension::Activate(std::uint64_t handle, int timeoutMs) {
+  if (!windows_.count(handle)) return false;
+  Message call(NewCall("Activate"));
+  if (!call || sd_bus_message_append(call.get(), "tu", handle & ~kHandleBit,
+                                     static_cast<std::uint32_t>(timeoutMs)) < 0) {
+    return false;
+  }
+  sd_bus_message* reply = nullptr;
+  const int sent = sd_bus_call(bus_, call.get(), kCallTimeoutUs, nullptr, &reply);
+  Message answer(reply);
+  int focused = 0;
+  if (sent < 0 || sd_bus_message_read(reply, "b", &focused) < 0 || !focused) {
+    Drain();
+    return false;
+  }
+  // Changes that came before the answer are older than it.
+  Drain();
+  for (auto& [other, window] : windows_) window.activated = other == handle;
+  return true;
+}
+
+wayland::Typist* ShellExtension::Typer() {
+  if (!typer_) typer_ = std::make_unique<ExtensionTypist>(*this);
+  return typer_.get();
+}
+
+sd_bus_message* ShellExtension::NewCall(const char* method) {
+  sd_bus_message* call = nullptr;
+  if (sd_bus_message_new_method_call(bus_, &call, extension_.c_str(), kExtensionPath,
+                                     kExtensionInterface, method) < 0) {
+    return nullptr;
+  }
+  return call;
+}
+
+bool ShellExtension::Call(sd_bus_message* call, std::string& why) {
+  sd_bus_error error = SD_BUS_ERROR_NULL;
+  sd_bus_message* reply = nullptr;
+  const int sent = sd_bus_call(bus_, call, kCallTimeoutUs, &error, &reply);
+  sd_bus_message_unref(reply);
+  if (sent < 0) {
+    why = std::string("GNOME Shell's Kavo extension did not type: ") +
+          (error.message ? error.message : "it does not answer") + ".";
+  }
+  sd_bus_error_free(&error);
+  Drain();
+  return sent >= 0;
+}
+
+void ShellExtension::KeepAbove(const std::string& title) {
+  Message call(NewCall("KeepAbove"));
+  if (!call || sd_bus_message_append(call.get(), "s", title.c_str()) < 0) return;
+  // Sent without waiting: the extension keeps it for the window when the bar is known.
+  sd_bus_send(bus_, call.get(), nullptr);
+  sd_bus_flush(bus_);
+}
+
+std::uint32_t ShellExtension::AddIdleMonitorWatch(const char* method, std::uint64_t intervalMs) {
+  sd_bus_message* reply = nullptr;
+  const int sent =
+      intervalMs > 0
+          ? sd_bus_call_method(bus_, kIdleMonitorInterface, kIdleMonitorPath, kIdleMonitorInterface,
+                               method, nullptr, &reply, "t", intervalMs)
+          : sd_bus_call_method(bus_, kIdleMonitorInterface, kIdleMonitorPath, kIdleMonitorInterface,
+                               method, nullptr, &reply, "");
+  Message answer(reply);
+  std::uint32_t id = 0;
+  if (sent < 0 || sd_bus_message_read(reply, "u", &id) < 0) return 0;
+  return id;
+}
+
+// mutter's idle monitor fires a watch for stillness each time the seat has been still that
+// long, and one for activity once: it is asked again after each stillness.
+std::unique_ptr<wayland::IdleWatch> ShellExtension::WatchIdle(std::uint32_t idleMs) {
+  StopIdleWatch();
+  if (!idleFired_ &&
+      sd_bus_match_signal(bus_, &idleFired_, nullptr, kIdleMonitorPath, kIdleMonitorInterface,
+                          "WatchFired", &Deliver<&ShellExtension::OnIdleFired>, this) < 0) {
+    return nullptr;
+  }
+  idleWatchId_ = AddIdleMonitorWatch("AddIdleWatch", idleMs);
+  if (idleWatchId_ == 0) return nullptr;
+  auto watch = wayland::IdleWatch::Fed([this] { StopIdleWatch(); });
+  idle_ = watch.get();
+  return watch;
+}
+
+void ShellExtension::OnIdleFired(sd_bus_message* signal) {
+  std::uint32_t id = 0;
+  if (!idle_ || sd_bus_message_read(signal, "u", &id) < 0 || id == 0) return;
+  if (id == idleWatchId_) {
+    idle_->Feed(true);
+    activeWatchId_ = AddIdleMonitorWatch("AddUserActiveWatch", 0);
+  } else if (id == activeWatchId_) {
+    activeWatchId_ = 0;
+    idle_->Feed(false);
+  }
+}
+
+void ShellExtension::StopIdleWatch() {
+  idle_ = nullptr;
+  for (std::uint32_t* id : {&idleWatchId_, &activeWatchId_}) {
+    if (*id != 0) {
+      sd_bus_call_method_async(bus_, nullptr, kIdleMonitorInterface, kIdleMonitorPath,
+                               kIdleMonitorInterface, "RemoveWatch", nullptr, nullptr, "u", *id);
+      *id = 0;
+    }
+  }
+  sd_bus_flush(bus_);
+}
+
+int ShellExtension::Descriptor() const {
+  return sd_bus_get_fd(bus_);
+}
+
+void ShellExtension::Drain() {
+  while (sd_bus_process(bus_, nullptr) > 0) {
+  }
+}
+
+void ShellExtension::ReadNews() {
+  Drain();
+}
+
+}  // namespace kavo::platform::gnome

@@ -1,0 +1,89 @@
+#pragma once
+// GNOME Shell's windows as the bar's shell extension reports them on the session bus (title,
+// application id, process, focus, place), the call that activates one, typing keysyms through
+// the extension's virtual keyboard, and the seat's idle notices from mutter's idle monitor.
+// GNOME offers none of it to ordinary programs; the extension offers it to the bar alone, from
+// the moment the bar's window shows.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/wayland/window_source.h"
+
+struct sd_bus;
+struct sd_bus_message;
+struct sd_bus_slot;
+
+namespace kavo::platform::gnome {
+
+class ExtensionTypist;
+
+// The extension's name on the session bus and its interface.
+inline constexpr char kExtensionBusName[] = "org.kavo.Shell";
+inline constexpr char kExtensionPath[] = "/org/kavo/Shell";
+inline constexpr char kExtensionInterface[] = "org.kavo.Shell1";
+inline constexpr char kExtensionUuid[] = "kavo@kavo.org";
+
+class ShellExtension final : public wayland::WindowSource {
+ public:
+  // What the session bus offers of GNOME Shell.
+  enum class Offer {
+    None,         // no GNOME Shell
+    NoExtension,  // GNOME Shell, without the bar's extension answering
+    All,
+  };
+  // Connects to the session bus; the extension's client when it answers, else nullptr and offer
+  // says why.
+  static std::unique_ptr<ShellExtension> Connect(Offer& offer);
+  ~ShellExtension() override;
+  ShellExtension(const ShellExtension&) = delete;
+  ShellExtension& operator=(const ShellExtension&) = delete;
+
+  std::uint64_t Activated() const override;
+  const Window* Find(std::uint64_t handle) const override;
+  bool Activate(std::uint64_t handle, int timeoutMs) override;
+  wayland::Typist* Typer() override;
+  std::string NoTyperReason() const override { return refusal_; }
+  std::unique_ptr<wayland::IdleWatch> WatchIdle(std::uint32_t idleMs) override;
+  int Descriptor() const override;
+  void ReadNews() override;
+
+  // Keeps the bar's window with this title above the others and on every workspace.
+  void KeepAbove(const std::string& title);
+  // Calls a method of the extension and waits for its answer; false (and why in refusal_) when
+  // it failed. For the typist.
+  bool Call(sd_bus_message* call, std::string& why);
+  // A call of one of the extension's methods, to fill with arguments and give to Call.
+  sd_bus_message* NewCall(const char* method);
+
+ private:
+  ShellExtension() = default;
+  // Asks for the windows; the extension answers once the bar's window shows.
+  void Watch();
+  // Takes the window list a message carries.
+  void TakeWindows(sd_bus_message* message);
+  void StopIdleWatch();
+  // Reads what came; messages a waiting call took in are handled too.
+  void Drain();
+  void OnWatched(sd_bus_message* reply);
+  void OnChanged(sd_bus_message* signal);
+  void OnIdleFired(sd_bus_message* signal);
+  std::uint32_t AddIdleMonitorWatch(const char* method, std::uint64_t intervalMs);
+
+  sd_bus* bus_ = nullptr;
+  std::string extension_;  // the extension's unique name on the bus
+  sd_bus_slot* watchCall_ = nullptr;
+  sd_bus_slot* changed_ = nullptr;
+  std::string refusal_;                      // why the extension refused the bar, when it did
+  std::map<std::uint64_t, Window> windows_;  // by handle
+  std::unique_ptr<ExtensionTypist> typer_;
+  // mutter's idle monitor: the watches of the idle watch in use, and where its notices go.
+  sd_bus_slot* idleFired_ = nullptr;
+  std::uint32_t idleWatchId_ = 0, activeWatchId_ = 0;
+  wayland::IdleWatch* idle_ = nullptr;
+};
+
+}  // namespace kavo::platform::gnome
