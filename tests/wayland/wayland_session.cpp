@@ -47,6 +47,8 @@ std::string WaylandSession::Unavailable(Compositor compositor) {
       compositor == Compositor::Sway ? std::vector<std::string>{"sway", "swaymsg", "grim"}
       : compositor == Compositor::KWin
           ? std::vector<std::string>{"kwin_wayland", "dbus-run-session"}
+      : compositor == Compositor::GnomeShell
+          ? std::vector<std::string>{"gnome-shell", "dbus-run-session", "gsettings", "gdbus"}
           : std::vector<std::string>{"weston"};
   for (const std::string& program : programs) {
     if (Sh("command -v " + program).empty()) return program + " is not installed";
@@ -90,6 +92,30 @@ WaylandSession::WaylandSession(Compositor compositor, const std::vector<std::str
                                " --virtual --socket kavo-kwin --width 1280 --height 800"
                                " --no-lockscreen --no-global-shortcuts --no-kactivities";
     compositorProcess_ = Start({"dbus-run-session", "--", "sh", "-c", script}, runtime_);
+  } else if (compositor == Compositor::GnomeShell) {
+    const std::string extensions = runtime_ + "/.local/share/gnome-shell/extensions";
+    std::filesystem::create_directories(extensions);
+    std::string enabled;
+    for (const std::string& folder : config) {
+      const std::string uuid = std::filesystem::path(folder).filename();
+      std::filesystem::copy(folder, extensions + "/" + uuid,
+                            std::filesystem::copy_options::recursive);
+      enabled += (enabled.empty() ? "'" : ", '") + uuid + "'";
+    }
+    GiveFolder(runtime_);
+    // Without a system bus the shell dies in its login manager: a second private bus stands in.
+    // The session bus's address is written once the settings are in.
+    const std::string script =
+        "dbus-daemon --session --nofork --nopidfile --print-address=3 3>sysbus &"
+        " while [ ! -s sysbus ]; do sleep 0.05; done;"
+        " export DBUS_SYSTEM_BUS_ADDRESS=\"$(cat sysbus)\";"
+        " gsettings set org.gnome.shell enabled-extensions \"[" + enabled + "]\";"
+        " gsettings set org.gnome.desktop.interface enable-animations false;"
+        " echo \"$DBUS_SESSION_BUS_ADDRESS\" > bus;"
+        " exec gnome-shell --headless --wayland --no-x11 --wayland-display kavo-gnome"
+        " --virtual-monitor 1280x800";
+    // A session of its own, so that all the shell started goes with it.
+    compositorProcess_ = Start({"setsid", "dbus-run-session", "--", "sh", "-c", script}, runtime_);
   } else {
     GiveFolder(runtime_);
     // --debug lets its screenshot tool work.
@@ -105,7 +131,9 @@ WaylandSession::WaylandSession(Compositor compositor, const std::vector<std::str
     return std::string();
   };
   if (!WaitUntil([&] {
-        display_ = socketNamed(compositor == Compositor::KWin ? "kavo-kwin" : "wayland-");
+        display_ = socketNamed(compositor == Compositor::KWin         ? "kavo-kwin"
+                               : compositor == Compositor::GnomeShell ? "kavo-gnome"
+                                                                      : "wayland-");
         ipc_ = socketNamed("sway-ipc.");
         bus_ = test::ReadBytes(runtime_ + "/bus");
         while (!bus_.empty() && bus_.back() == '\n') bus_.pop_back();
@@ -113,6 +141,7 @@ WaylandSession::WaylandSession(Compositor compositor, const std::vector<std::str
           case Compositor::Sway:
             return !display_.empty() && !ipc_.empty();
           case Compositor::KWin:
+          case Compositor::GnomeShell:
             return !display_.empty() && !bus_.empty();
           case Compositor::Weston:
             break;
@@ -124,6 +153,9 @@ WaylandSession::WaylandSession(Compositor compositor, const std::vector<std::str
 }
 
 WaylandSession::~WaylandSession() {
+  if (compositor_ == Compositor::GnomeShell) {
+    Sh("pkill -KILL -s " + std::to_string(compositorProcess_->pid()));
+  }
   compositorProcess_.reset();
   std::error_code ec;
   std::filesystem::remove_all(runtime_, ec);
@@ -144,6 +176,14 @@ std::unique_ptr<Process> WaylandSession::Start(const std::vector<std::string>& a
   if (!ipc_.empty()) env.insert(env.begin(), "SWAYSOCK=" + ipc_);
   if (!bus_.empty()) env.insert(env.begin(), "DBUS_SESSION_BUS_ADDRESS=" + bus_);
   return std::make_unique<Process>(full, folder, env);
+}
+
+std::string WaylandSession::Output(const std::string& command) const {
+  std::string line;
+  if (!user_.empty()) line = "setpriv --reuid=" + user_ + " --regid=" + user_ + " --clear-groups ";
+  line += "env XDG_RUNTIME_DIR=" + Quoted(runtime_) + " HOME=" + Quoted(runtime_);
+  if (!bus_.empty()) line += " DBUS_SESSION_BUS_ADDRESS=" + Quoted(bus_);
+  return Sh(line + " sh -c " + Quoted(command));
 }
 
 void WaylandSession::GiveFolder(const std::string& folder) const {

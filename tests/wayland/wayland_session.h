@@ -2,7 +2,9 @@
 // A Wayland desktop for end-to-end tests: a headless compositor run as an unprivileged user (sway
 // refuses to run as root), programs started on it as that user, and what sway says of its
 // windows. sway is a wlroots compositor; weston stands for the desktops that lack its protocols;
-// KWin is KDE Plasma's, run in a session bus of its own (kwin_driver.h drives it).
+// KWin is KDE Plasma's, run in a session bus of its own (kwin_driver.h drives it); GNOME Shell
+// runs with private session and system buses and shell extensions of the test's choosing
+// (gnome_hand.h drives it).
 
 #include <sys/types.h>
 
@@ -19,14 +21,16 @@ int CountColour(const std::string& png, const std::string& colour);
 
 class WaylandSession {
  public:
-  enum class Compositor { Sway, Weston, KWin };
+  enum class Compositor { Sway, Weston, KWin, GnomeShell };
 
   // Why no session of this compositor can start here (it is not installed, say); empty when one
   // can.
   static std::string Unavailable(Compositor compositor);
 
   // Starts the compositor and waits for it: sway with these extra lines of configuration, KWin
-  // with these lines in the [Layout] section of its keyboard settings ("LayoutList=de").
+  // with these lines in the [Layout] section of its keyboard settings ("LayoutList=de"), GNOME
+  // Shell with the extensions in these folders installed and enabled (each folder's name is the
+  // extension's uuid).
   explicit WaylandSession(Compositor compositor, const std::vector<std::string>& config = {});
   ~WaylandSession();
   WaylandSession(const WaylandSession&) = delete;
@@ -39,6 +43,10 @@ class WaylandSession {
                                  std::vector<std::string> env = {}) const;
   // Hands a folder (and what it holds) to the session's user.
   void GiveFolder(const std::string& folder) const;
+  // Runs a shell command as the session's user, on its buses; what it printed.
+  std::string Output(const std::string& command) const;
+  // What the compositor wrote to standard error.
+  std::string CompositorErrors() const { return compositorProcess_->Errors(); }
   // A folder of the session's own, removed with it.
   const std::string& RuntimeFolder() const { return runtime_; }
 

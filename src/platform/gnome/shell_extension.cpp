@@ -105,7 +105,9 @@ void ShellExtension::OnWatched(sd_bus_message* reply) {
     return;
   }
   refusal_.clear();
+  known_ = true;
   TakeWindows(reply);
+  if (!keepAbove_.empty()) SendKeepAbove();
 }
 
 void ShellExtension::OnChanged(sd_bus_message* signal) {
@@ -204,9 +206,14 @@ bool ShellExtension::Call(sd_bus_message* call, std::string& why) {
 }
 
 void ShellExtension::KeepAbove(const std::string& title) {
+  keepAbove_ = title;
+  if (known_) SendKeepAbove();
+}
+
+// Sent without waiting: the extension keeps the title for the window, shown or not.
+void ShellExtension::SendKeepAbove() {
   Message call(NewCall("KeepAbove"));
-  if (!call || sd_bus_message_append(call.get(), "s", title.c_str()) < 0) return;
-  // Sent without waiting: the extension keeps it for the window when the bar is known.
+  if (!call || sd_bus_message_append(call.get(), "s", keepAbove_.c_str()) < 0) return;
   sd_bus_send(bus_, call.get(), nullptr);
   sd_bus_flush(bus_);
 }

@@ -51,10 +51,11 @@ class ShellExtension final : public wayland::WindowSource {
   int Descriptor() const override;
   void ReadNews() override;
 
-  // Keeps the bar's window with this title above the others and on every workspace.
+  // Keeps the bar's window with this title above the others and on every workspace, from the
+  // moment the extension knows the bar.
   void KeepAbove(const std::string& title);
-  // Calls a method of the extension and waits for its answer; false (and why in refusal_) when
-  // it failed. For the typist.
+  // Calls a method of the extension and waits for its answer; false (and why) when it failed.
+  // For the typist.
   bool Call(sd_bus_message* call, std::string& why);
   // A call of one of the extension's methods, to fill with arguments and give to Call.
   sd_bus_message* NewCall(const char* method);
@@ -66,6 +67,7 @@ class ShellExtension final : public wayland::WindowSource {
   // Takes the window list a message carries.
   void TakeWindows(sd_bus_message* message);
   void StopIdleWatch();
+  void SendKeepAbove();
   // Reads what came; messages a waiting call took in are handled too.
   void Drain();
   void OnWatched(sd_bus_message* reply);
@@ -78,6 +80,8 @@ class ShellExtension final : public wayland::WindowSource {
   sd_bus_slot* watchCall_ = nullptr;
   sd_bus_slot* changed_ = nullptr;
   std::string refusal_;                      // why the extension refused the bar, when it did
+  bool known_ = false;  // the extension answered the first call: it knows the bar
+  std::string keepAbove_;
   std::map<std::uint64_t, Window> windows_;  // by handle
   std::unique_ptr<ExtensionTypist> typer_;
   // mutter's idle monitor: the watches of the idle watch in use, and where its notices go.

@@ -12,7 +12,7 @@ const HAND_XML = `<node>
     <method name="Move"><arg type="i" direction="in"/><arg type="i" direction="in"/></method>
     <method name="Button"><arg type="u" direction="in"/><arg type="b" direction="in"/></method>
     <method name="Key"><arg type="u" direction="in"/><arg type="b" direction="in"/></method>
-    <method name="Windows"><arg type="a(tssbbbiiii)" direction="out"/></method>
+    <method name="Windows"><arg type="s" direction="out"/></method>
     <method name="Activate"><arg type="s" direction="in"/><arg type="b" direction="out"/></method>
     <method name="Close"><arg type="s" direction="in"/><arg type="b" direction="out"/></method>
     <method name="Screenshot"><arg type="s" direction="in"/></method>
@@ -48,7 +48,18 @@ class TestHand {
         this._object.unexport();
     }
 
+    // The shell shows the overview once its start-up is complete: put away after that.
     HideOverviewAsync(params, invocation) {
+        if (Main.layoutManager._startingUp) {
+            const id = Main.layoutManager.connect('startup-complete', () => {
+                Main.layoutManager.disconnect(id);
+                GLib.idle_add(GLib.PRIORITY_DEFAULT, () => {
+                    this.HideOverviewAsync(params, invocation);
+                    return GLib.SOURCE_REMOVE;
+                });
+            });
+            return;
+        }
         if (!Main.overview.visible) {
             invocation.return_value(null);
             return;
@@ -74,13 +85,17 @@ class TestHand {
             pressed ? Clutter.KeyState.PRESSED : Clutter.KeyState.RELEASED);
     }
 
+    // As JSON, which the tests read more easily than a variant's text.
     Windows() {
-        return windows().map(w => {
+        return JSON.stringify(windows().map(w => {
             const rect = w.get_frame_rect();
-            return [w.get_id(), w.get_title() ?? '', w.get_wm_class() ?? '',
-                global.display.focus_window === w, w.is_above(), w.is_on_all_workspaces(),
-                rect.x, rect.y, rect.width, rect.height];
-        });
+            return {
+                title: w.get_title() ?? '', appId: w.get_wm_class() ?? '',
+                focused: global.display.focus_window === w, above: w.is_above(),
+                sticky: w.is_on_all_workspaces(),
+                x: rect.x, y: rect.y, width: rect.width, height: rect.height,
+            };
+        }));
     }
 
     Activate(title) {

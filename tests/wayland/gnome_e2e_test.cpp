@@ -1,0 +1,274 @@
+// The bar on GNOME Shell (headless, Wayland only) through its shell extension: an ordinary
+// window the extension keeps above, which takes the focus for a click, gives it to the target
+// and types there, into Wayland programs of the test's own that record what they receive.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "desktop.h"
+#include "gnome_hand.h"
+#include "wayland_session.h"
+
+namespace kavo::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+using Events = std::vector<std::string>;
+
+constexpr char kCoral[] = "#FF7F50";
+constexpr char kBlue[] = "#4169E1";
+constexpr unsigned kKeysymA = 0x61;
+constexpr char kBarTitle[] = "Form1";
+
+Events Chord(const std::string& modifier, const std::string& key) {
+  return {"press " + modifier, "press " + key, "release " + key, "release " + modifier};
+}
+
+bool Inside(const Geometry& area, int x, int y) {
+  return x >= area.x && y >= area.y && x < area.x + area.width && y < area.y + area.height;
+}
+
+// One GNOME Shell for the suite, with the bar's extension and the tests' hand enabled before it
+// starts.
+class GnomeBarTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    unavailable_ = WaylandSession::Unavailable(WaylandSession::Compositor::GnomeShell);
+    if (!unavailable_.empty()) return;
+    problem_ = SetUpProblem([&] {
+      session_ = std::make_unique<WaylandSession>(
+          WaylandSession::Compositor::GnomeShell,
+          std::vector<std::string>{KAVO_GNOME_EXTENSION, GnomeHandExtension()});
+      hand_ = std::make_unique<GnomeHand>(*session_);
+    });
+  }
+  static void TearDownTestSuite() {
+    hand_.reset();
+    session_.reset();
+  }
+
+  void SetUp() override {
+    if (!unavailable_.empty()) GTEST_SKIP() << unavailable_;
+    ASSERT_TRUE(problem_.empty()) << problem_;
+    char pattern[] = "/tmp/kavo-gnome-e2e-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+    session_->GiveFolder(folder_);
+  }
+  void TearDown() override {
+    targets_.clear();
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
+
+  // The bar with this key file, once it shows; the shell places it.
+  std::unique_ptr<Process> StartBar(const std::string& keyFile = "",
+                                    const std::string& moreSettings = "") {
+    if (!keyFile.empty()) test::WriteBytes(folder_ + "/KavoKey.txt", keyFile);
+    test::WriteBytes(folder_ + "/Kavo.ini", "[Form]\r\nWidth=340\r\n" + moreSettings);
+    session_->GiveFolder(folder_);
+    auto bar = session_->Start({KAVO_EXECUTABLE, "--home", folder_}, folder_,
+                               {"LC_ALL=C.UTF-8", "ASAN_OPTIONS=detect_leaks=0"});
+    EXPECT_TRUE(WaitUntil([&] {
+      bar_ = hand_->Find(kBarTitle).rect;
+      return bar_.width > 0 && hand_->CountPixels({bar_.x, bar_.y, 20, 20}, kBlue) > 300;
+    })) << "the bar did not show: "
+        << bar->Errors();
+    return bar;
+  }
+
+  // A key-recording window of this program, brought to the front once it is mapped (the shell
+  // may keep a new window behind the one the user works in).
+  void StartTarget(const std::string& title, const std::string& appId = "kavo.target") {
+    targets_.push_back(session_->Start({KAVO_WAYLAND_KEY_TARGET, title, Log(title), appId},
+                                       folder_, {"QT_QPA_PLATFORM=wayland"}));
+    EXPECT_TRUE(WaitUntil([&] {
+      if (hand_->Find(title).title.empty()) return false;
+      hand_->Activate(title);
+      return hand_->Focused() == title;
+    })) << "target "
+        << title << " did not come to the front: " << targets_.back()->Errors();
+  }
+  // A click into the target makes it the bar's (the window in front at the start is passed
+  // over until then); a point of it the bar does not cover.
+  void Choose(const std::string& title) {
+    const Geometry t = hand_->Find(title).rect;
+    for (const int y : {t.y + t.height / 2, t.y + 60, t.y + t.height - 30}) {
+      if (!Inside(bar_, t.x + t.width / 2, y)) {
+        hand_->Click(t.x + t.width / 2, y);
+        break;
+      }
+    }
+    ASSERT_TRUE(WaitUntil([&] { return TitlePixels() > 0; })) << "no title in the strip";
+  }
+
+  // The middle of button i, laid out from the bar's top left corner.
+  void ClickButton(int index) { hand_->Click(bar_.x + 25 + index * 52, bar_.y + 36); }
+  int TitlePixels() {
+    return hand_->CountPixels({bar_.x + 26, bar_.y, bar_.width - 52, 20}, kCoral);
+  }
+
+  std::string Log(const std::string& title) const { return folder_ + "/" + title + ".log"; }
+  // What the window received, its pointer buttons left out.
+  Events Received(const std::string& title) const {
+    Events lines;
+    std::istringstream in(test::ReadBytes(Log(title)));
+    for (std::string line; std::getline(in, line);) {
+      if (!line.starts_with("button")) lines.push_back(line);
+    }
+    return lines;
+  }
+  Events AwaitReceived(const std::string& title, std::size_t count) const {
+    WaitUntil([&] { return Received(title).size() >= count; });
+    return Received(title);
+  }
+
+  static inline std::string unavailable_;
+  static inline std::string problem_;
+  static inline std::unique_ptr<WaylandSession> session_;
+  static inline std::unique_ptr<GnomeHand> hand_;
+  std::string folder_;
+  Geometry bar_{};
+  std::vector<std::unique_ptr<Process>> targets_;
+};
+
+TEST_F(GnomeBarTest, TypesEachDefaultShortcutIntoTheTargetWhichKeepsTheFocus) {
+  auto bar = StartBar();
+  StartTarget("Target");
+  Choose("Target");
+  Events expected;
+  const char* keys[] = {"z", "x", "c", "v"};  // Undo, Cut, Copy, Past
+  for (int i = 0; i < 4; ++i) {
+    ClickButton(i);
+    const Events chord = Chord("Control_L", keys[i]);
+    expected.insert(expected.end(), chord.begin(), chord.end());
+    ASSERT_EQ(AwaitReceived("Target", expected.size()), expected) << "button " << i;
+    EXPECT_EQ(hand_->Focused(), "Target") << "the bar kept the focus";
+  }
+  // What the user types goes on to the target.
+  hand_->TapKey(kKeysymA);
+  expected.insert(expected.end(), {"press a", "release a"});
+  EXPECT_EQ(AwaitReceived("Target", expected.size()), expected);
+  hand_->Shot(folder_ + "/gnome.png");
+  if (const char* docs = std::getenv("KAVO_SCREENSHOT_FOLDER")) {
+    std::filesystem::copy_file(folder_ + "/gnome.png", std::string(docs) + "/bar-on-gnome.png",
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+}
+
+TEST_F(GnomeBarTest, AWindowActivatedAfterTheTargetWasTakenGetsNothing) {
+  auto bar = StartBar();
+  StartTarget("Target");
+  Choose("Target");
+  StartTarget("Other");
+  ClickButton(0);
+  EXPECT_EQ(AwaitReceived("Target", 4), Chord("Control_L", "z"));
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(Received("Other"), Events{});
+  EXPECT_EQ(hand_->Focused(), "Target");
+}
+
+TEST_F(GnomeBarTest, ALatchHoldsThroughAStrokeOnTheTargetAndClosingLetsGoOfAToggle) {
+  auto bar = StartBar("Pan,Space,,,latch\r\nPick,Ctrl,,,toggle\r\n");
+  StartTarget("Target");
+  Choose("Target");
+  ClickButton(0);  // Pan: Space goes down ...
+  ASSERT_EQ(AwaitReceived("Target", 1), Events{"press space"});
+  // ... stays down while the user takes a moment before the stroke, through the stroke on the
+  // target, and comes up once the stroke has ended.
+  std::this_thread::sleep_for(1s);
+  ASSERT_EQ(Received("Target"), Events{"press space"});
+  const Geometry t = hand_->Find("Target").rect;
+  hand_->Drag(t.x + t.width / 2, t.y + 60, t.x + t.width / 2 + 100, t.y + 110);
+  const Events pan = {"press space", "release space"};
+  ASSERT_EQ(AwaitReceived("Target", pan.size()), pan);
+  const std::string log = test::ReadBytes(Log("Target"));
+  EXPECT_LT(log.find("button release 1"), log.find("release space")) << log;
+
+  ClickButton(1);  // Pick: Ctrl stays down until the bar closes.
+  Events expected = pan;
+  expected.push_back("press Control_L");
+  ASSERT_EQ(AwaitReceived("Target", expected.size()), expected);
+  bar->Signal(SIGTERM);
+  EXPECT_EQ(bar->Wait(kPatience), 0) << bar->Errors();
+  expected.push_back("release Control_L");
+  EXPECT_EQ(AwaitReceived("Target", expected.size()), expected);
+}
+
+// A bar that dies with a key down leaves none down: the extension lets go of its keys.
+TEST_F(GnomeBarTest, ABarThatDiesWithAToggledKeyLeavesNoKeyDown) {
+  auto bar = StartBar("Pick,Ctrl,,,toggle\r\n");
+  StartTarget("Target");
+  Choose("Target");
+  ClickButton(0);
+  ASSERT_EQ(AwaitReceived("Target", 1), Events{"press Control_L"});
+  bar->Signal(SIGKILL);
+  EXPECT_EQ(AwaitReceived("Target", 2), (Events{"press Control_L", "release Control_L"}));
+}
+
+TEST_F(GnomeBarTest, TheBarStaysAboveOnEveryWorkspace) {
+  auto bar = StartBar();
+  EXPECT_TRUE(WaitUntil([&] {
+    const auto barWindow = hand_->Find(kBarTitle);
+    return barWindow.above && barWindow.sticky;
+  }));
+  // Windows that come later, where the shell puts them, stay below it.
+  StartTarget("Target");
+  StartTarget("Other");
+  EXPECT_GT(hand_->CountPixels({bar_.x, bar_.y, 20, 20}, kBlue), 300);
+  // The settings window is an ordinary one.
+  const auto settingsOpen = [&] { return !hand_->Find("Settings").title.empty(); };
+  hand_->Click(bar_.x + 10, bar_.y + 10);
+  std::this_thread::sleep_for(500ms);
+  hand_->TapKey(0xff54);  // Down: Settings
+  hand_->TapKey(0xff0d);  // Return
+  ASSERT_TRUE(WaitUntil(settingsOpen)) << "no settings window";
+  EXPECT_FALSE(hand_->Find("Settings").above);
+}
+
+// The extension serves the bar alone: a call from any other program of the session is refused.
+TEST_F(GnomeBarTest, ACallFromAnotherProgramIsRefused) {
+  auto bar = StartBar();
+  StartTarget("Target");
+  for (const std::string call : {"Type \"[(97, true), (97, false)]\"", "Watch",
+                                 "Activate 1 100", "KeepAbove \"'Target'\""}) {
+    EXPECT_NE(hand_->CallBarExtension(call).find("AccessDenied"), std::string::npos) << call;
+  }
+  EXPECT_NE(hand_->CallBarExtension("Hello").find("(uint32 1,)"), std::string::npos);
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(Received("Target"), Events{});
+}
+
+// Without its extension the bar says how to turn it on, on standard error and in its strip,
+// and keeps running.
+TEST_F(GnomeBarTest, WithoutItsExtensionTheBarSaysHowToTurnItOn) {
+  session_->Output("gnome-extensions disable kavo@kavo.org");
+  ASSERT_TRUE(WaitUntil([&] {
+    return hand_->CallBarExtension("Hello").find("ServiceUnknown") != std::string::npos;
+  }));
+  test::WriteBytes(folder_ + "/Kavo.ini", "[Form]\r\nWidth=340\r\n");
+  session_->GiveFolder(folder_);
+  auto bar = session_->Start({KAVO_EXECUTABLE, "--home", folder_}, folder_,
+                             {"LC_ALL=C.UTF-8", "ASAN_OPTIONS=detect_leaks=0"});
+  EXPECT_TRUE(WaitUntil([&] {
+    return bar->Errors().find("gnome-extensions enable kavo@kavo.org") != std::string::npos;
+  })) << bar->Errors();
+  EXPECT_TRUE(WaitUntil([&] {
+    const Geometry shown = hand_->Find(kBarTitle).rect;
+    return shown.width > 0 && hand_->CountPixels(shown, kCoral) > 0;
+  })) << "nothing said in the strip";
+  EXPECT_EQ(bar->Wait(1s), -1) << "the bar did not keep running";
+  bar.reset();
+  session_->Output("gnome-extensions enable kavo@kavo.org");
+  EXPECT_TRUE(WaitUntil([&] {
+    return hand_->CallBarExtension("Hello").find("(uint32 1,)") != std::string::npos;
+  }));
+}
+
+}  // namespace
+}  // namespace kavo::e2e
