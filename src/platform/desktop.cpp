@@ -110,7 +110,8 @@ std::string PreferredPlatform([[maybe_unused]] std::string& note) {
       note.clear();
       return "wayland;xcb";
     case gnome::GnomeOffer::NoExtension:
-      note = gnome::NoExtensionProblem() + " Until then the bar reaches X11 programs only.";
+      note = gnome::NoExtensionProblem(ToUtf8(ExecutablePath())) +
+             " Until then the bar reaches X11 programs only.";
       break;
     case gnome::GnomeOffer::None:
       break;
@@ -147,7 +148,7 @@ std::unique_ptr<Desktop> MakeDesktop([[maybe_unused]] std::string_view platformN
 #ifdef KAVO_GNOME
     if (auto desktop = gnome::MakeGnomeDesktop()) return desktop;
     if (gnome::ProbeGnome() == gnome::GnomeOffer::NoExtension) {
-      return MakeUnavailableDesktop(gnome::NoExtensionProblem(), true);
+      return MakeUnavailableDesktop(gnome::NoExtensionProblem(ToUtf8(ExecutablePath())), true);
     }
 #endif
     return MakeUnavailableDesktop(WaylandProblem(missing), true);

@@ -85,8 +85,8 @@ class GnomeBarTest : public testing::Test {
   // A key-recording window of this program, brought to the front once it is mapped (the shell
   // may keep a new window behind the one the user works in).
   void StartTarget(const std::string& title, const std::string& appId = "kavo.target") {
-    targets_.push_back(session_->Start({KAVO_WAYLAND_KEY_TARGET, title, Log(title), appId},
-                                       folder_, {"QT_QPA_PLATFORM=wayland"}));
+    targets_.push_back(session_->Start({KAVO_WAYLAND_KEY_TARGET, title, Log(title), appId}, folder_,
+                                       {"QT_QPA_PLATFORM=wayland"}));
     EXPECT_TRUE(WaitUntil([&] {
       if (hand_->Find(title).title.empty()) return false;
       hand_->Activate(title);
@@ -159,6 +159,24 @@ TEST_F(GnomeBarTest, TypesEachDefaultShortcutIntoTheTargetWhichKeepsTheFocus) {
     std::filesystem::copy_file(folder_ + "/gnome.png", std::string(docs) + "/bar-on-gnome.png",
                                std::filesystem::copy_options::overwrite_existing);
   }
+}
+
+// The shell types a keysym through its layout and drops one it has no key for without a word:
+// the bar refuses such a stroke list whole and says so.
+TEST_F(GnomeBarTest, ACharacterTheLayoutHasNoKeyForIsRefusedAndSaid) {
+  auto bar = StartBar("Hash,#\r\nKana,\xE3\x81\x82\r\n");
+  StartTarget("Target");
+  Choose("Target");
+  ClickButton(0);
+  // Typed as a hand types it on a US keyboard: the shell holds Shift around the key.
+  const Events hash = Chord("Shift_L", "numbersign");
+  ASSERT_EQ(AwaitReceived("Target", hash.size()), hash);
+  ClickButton(1);
+  EXPECT_TRUE(WaitUntil([&] {
+    return bar->Errors().find("has no key for \u201C\xE3\x81\x82\u201D") != std::string::npos;
+  })) << bar->Errors();
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(Received("Target"), hash);
 }
 
 TEST_F(GnomeBarTest, AWindowActivatedAfterTheTargetWasTakenGetsNothing) {
@@ -235,8 +253,8 @@ TEST_F(GnomeBarTest, TheBarStaysAboveOnEveryWorkspace) {
 TEST_F(GnomeBarTest, ACallFromAnotherProgramIsRefused) {
   auto bar = StartBar();
   StartTarget("Target");
-  for (const std::string call : {"Type \"[(97, true), (97, false)]\"", "Watch",
-                                 "Activate 1 100", "KeepAbove \"'Target'\""}) {
+  for (const std::string call : {"Type \"[(97, true), (97, false)]\"", "Watch", "Activate 1 100",
+                                 "KeepAbove \"'Target'\""}) {
     EXPECT_NE(hand_->CallBarExtension(call).find("AccessDenied"), std::string::npos) << call;
   }
   EXPECT_NE(hand_->CallBarExtension("Hello").find("(uint32 1,)"), std::string::npos);
@@ -258,6 +276,11 @@ TEST_F(GnomeBarTest, WithoutItsExtensionTheBarSaysHowToTurnItOn) {
   EXPECT_TRUE(WaitUntil([&] {
     return bar->Errors().find("gnome-extensions enable kavo@kavo.org") != std::string::npos;
   })) << bar->Errors();
+  // The bar's home is not the shell's: it finds no extension installed, and names the build's.
+  const std::string built =
+      std::filesystem::path(KAVO_EXECUTABLE).parent_path().parent_path() / "gnome-shell";
+  EXPECT_NE(bar->Errors().find("cp -r " + built + "/kavo@kavo.org"), std::string::npos)
+      << bar->Errors();
   EXPECT_TRUE(WaitUntil([&] {
     const Geometry shown = hand_->Find(kBarTitle).rect;
     return shown.width > 0 && hand_->CountPixels(shown, kCoral) > 0;
@@ -265,9 +288,8 @@ TEST_F(GnomeBarTest, WithoutItsExtensionTheBarSaysHowToTurnItOn) {
   EXPECT_EQ(bar->Wait(1s), -1) << "the bar did not keep running";
   bar.reset();
   session_->Output("gnome-extensions enable kavo@kavo.org");
-  EXPECT_TRUE(WaitUntil([&] {
-    return hand_->CallBarExtension("Hello").find("(uint32 1,)") != std::string::npos;
-  }));
+  EXPECT_TRUE(WaitUntil(
+      [&] { return hand_->CallBarExtension("Hello").find("(uint32 1,)") != std::string::npos; }));
 }
 
 }  // namespace

@@ -55,9 +55,10 @@ std::string GnomeHand::Call(const std::string& methodAndArguments) {
 }
 
 std::string GnomeHand::CallBarExtension(const std::string& methodAndArguments) {
-  return session_.Output("gdbus call --session -d org.kavo.Shell -o /org/kavo/Shell -m "
-                         "org.kavo.Shell1." +
-                         methodAndArguments + " 2>&1");
+  return session_.Output(
+      "gdbus call --session -d org.kavo.Shell -o /org/kavo/Shell -m "
+      "org.kavo.Shell1." +
+      methodAndArguments + " 2>&1");
 }
 
 void GnomeHand::MoveTo(int x, int y) {

@@ -109,7 +109,9 @@ WaylandSession::WaylandSession(Compositor compositor, const std::vector<std::str
         "dbus-daemon --session --nofork --nopidfile --print-address=3 3>sysbus &"
         " while [ ! -s sysbus ]; do sleep 0.05; done;"
         " export DBUS_SYSTEM_BUS_ADDRESS=\"$(cat sysbus)\";"
-        " gsettings set org.gnome.shell enabled-extensions \"[" + enabled + "]\";"
+        " gsettings set org.gnome.shell enabled-extensions \"[" +
+        enabled +
+        "]\";"
         " gsettings set org.gnome.desktop.interface enable-animations false;"
         " echo \"$DBUS_SESSION_BUS_ADDRESS\" > bus;"
         " exec gnome-shell --headless --wayland --no-x11 --wayland-display kavo-gnome"

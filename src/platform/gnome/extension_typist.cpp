@@ -5,19 +5,10 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/common/keysyms.h"
 #include "platform/gnome/shell_extension.h"
+#include "platform/wayland/typeable.h"
 
 namespace kavo::platform::gnome {
-namespace {
-
-std::uint32_t KeysymOf(const KeyStroke& stroke) {
-  return static_cast<std::uint32_t>(stroke.kind == KeyStroke::Kind::VirtualKey
-                                        ? VirtualKeyToKeysym(stroke.code)
-                                        : CharacterToKeysym(static_cast<char16_t>(stroke.code)));
-}
-
-}  // namespace
 
 ExtensionTypist::~ExtensionTypist() {
   if (!down_.empty()) Release(std::vector<std::uint32_t>(down_));
@@ -42,11 +33,23 @@ Injection ExtensionTypist::Type(const std::vector<Key>& keys) {
   return Injection::Done();
 }
 
+Injection ExtensionTypist::Plan(const std::vector<KeyStroke>& strokes, bool presses,
+                                std::vector<Key>& keys) {
+  const wayland::LayoutKeys* layout = layout_();
+  for (const KeyStroke& stroke : strokes) {
+    const std::uint32_t keysym = wayland::KeysymOf(stroke);
+    if (keysym == 0 || (presses && stroke.release)) continue;
+    if (layout && !layout->Find(keysym) && !wayland::UsualModifierKey(keysym)) {
+      return wayland::NoKeyFor(stroke, keysym);
+    }
+    keys.push_back({keysym, !stroke.release});
+  }
+  return Injection::Done();
+}
+
 Injection ExtensionTypist::Send(const std::vector<KeyStroke>& strokes) {
   std::vector<Key> keys;
-  for (const KeyStroke& stroke : strokes) {
-    if (const std::uint32_t keysym = KeysymOf(stroke)) keys.push_back({keysym, !stroke.release});
-  }
+  if (Injection planned = Plan(strokes, false, keys); !planned.Ok()) return planned;
   return Type(keys);
 }
 
@@ -54,14 +57,11 @@ Injection ExtensionTypist::Press(const std::vector<KeyStroke>& strokes,
                                  std::vector<std::uint32_t>& codes) {
   codes.clear();
   std::vector<Key> keys;
-  for (const KeyStroke& stroke : strokes) {
-    const std::uint32_t keysym = KeysymOf(stroke);
-    if (stroke.release || keysym == 0) continue;
-    keys.push_back({keysym, true});
-    codes.push_back(keysym);
-  }
+  if (Injection planned = Plan(strokes, true, keys); !planned.Ok()) return planned;
   Injection typed = Type(keys);
-  if (!typed.Ok()) codes.clear();
+  if (typed.Ok()) {
+    for (const Key& key : keys) codes.push_back(key.keysym);
+  }
   return typed;
 }
 

@@ -18,7 +18,9 @@ GnomeOffer ProbeGnome();
 // nullptr unless the extension answers; once only.
 std::unique_ptr<Desktop> MakeGnomeDesktop();
 
-// What GNOME Shell needs before the bar can see windows and type, and the command that gives it.
-std::string NoExtensionProblem();
+// What GNOME Shell needs before the bar (this program, at this path) can see windows and type,
+// and the commands that give it: installing the extension where it is not installed, logging
+// in again, turning it on.
+std::string NoExtensionProblem(const std::string& executable);
 
 }  // namespace kavo::platform::gnome

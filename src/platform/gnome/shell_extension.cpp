@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "platform/gnome/extension_typist.h"
+#include "platform/gnome/session_layout.h"
 
 namespace kavo::platform::gnome {
 namespace {
@@ -178,7 +179,11 @@ bool ShellExtension::Activate(std::uint64_t handle, int timeoutMs) {
 }
 
 wayland::Typist* ShellExtension::Typer() {
-  if (!typer_) typer_ = std::make_unique<ExtensionTypist>(*this);
+  if (!typer_) {
+    layout_ = SessionLayout::Connect();
+    typer_ = std::make_unique<ExtensionTypist>(
+        *this, [this] { return layout_ ? layout_->Layout() : nullptr; });
+  }
   return typer_.get();
 }
 

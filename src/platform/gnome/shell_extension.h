@@ -20,6 +20,7 @@ struct sd_bus_slot;
 namespace kavo::platform::gnome {
 
 class ExtensionTypist;
+class SessionLayout;
 
 // The extension's name on the session bus and its interface.
 inline constexpr char kExtensionBusName[] = "org.kavo.Shell";
@@ -79,10 +80,11 @@ class ShellExtension final : public wayland::WindowSource {
   std::string extension_;  // the extension's unique name on the bus
   sd_bus_slot* watchCall_ = nullptr;
   sd_bus_slot* changed_ = nullptr;
-  std::string refusal_;                      // why the extension refused the bar, when it did
-  bool known_ = false;  // the extension answered the first call: it knows the bar
+  std::string refusal_;  // why the extension refused the bar, when it did
+  bool known_ = false;   // the extension answered the first call: it knows the bar
   std::string keepAbove_;
   std::map<std::uint64_t, Window> windows_;  // by handle
+  std::unique_ptr<SessionLayout> layout_;
   std::unique_ptr<ExtensionTypist> typer_;
   // mutter's idle monitor: the watches of the idle watch in use, and where its notices go.
   sd_bus_slot* idleFired_ = nullptr;

@@ -6,60 +6,16 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include <algorithm>
-#include <string>
 
-#include "platform/common/keysyms.h"
+#include "platform/wayland/typeable.h"
 
 extern "C" {
 #include "fake-input-client.h"
 }
 
 namespace kavo::platform::kde {
-namespace {
 
-std::uint32_t KeysymOf(const KeyStroke& stroke) {
-  return static_cast<std::uint32_t>(stroke.kind == KeyStroke::Kind::VirtualKey
-                                        ? VirtualKeyToKeysym(stroke.code)
-                                        : CharacterToKeysym(static_cast<char16_t>(stroke.code)));
-}
-
-// The modifiers by their usual keys, for a layout that does not list them.
-std::optional<std::uint32_t> ModifierKey(std::uint32_t keysym) {
-  switch (keysym) {
-    case XKB_KEY_Shift_L:
-      return KEY_LEFTSHIFT;
-    case XKB_KEY_Shift_R:
-      return KEY_RIGHTSHIFT;
-    case XKB_KEY_Control_L:
-      return KEY_LEFTCTRL;
-    case XKB_KEY_Control_R:
-      return KEY_RIGHTCTRL;
-    case XKB_KEY_Alt_L:
-      return KEY_LEFTALT;
-    case XKB_KEY_Alt_R:
-      return KEY_RIGHTALT;
-    case XKB_KEY_Super_L:
-      return KEY_LEFTMETA;
-    case XKB_KEY_Super_R:
-      return KEY_RIGHTMETA;
-    default:
-      return std::nullopt;
-  }
-}
-
-std::string Named(const KeyStroke& stroke, std::uint32_t keysym) {
-  if (stroke.kind == KeyStroke::Kind::Character) {
-    std::string utf8(8, '\0');
-    const int n = xkb_keysym_to_utf8(keysym, utf8.data(), utf8.size());
-    utf8.resize(n > 0 ? static_cast<std::size_t>(n - 1) : 0);
-    if (!utf8.empty()) return "\u201C" + utf8 + "\u201D";
-  }
-  char name[64] = "?";
-  xkb_keysym_get_name(keysym, name, sizeof name);
-  return name;
-}
-
-}  // namespace
+using wayland::KeysymOf;
 
 FakeInputTypist::FakeInputTypist(wl_display* display, org_kde_kwin_fake_input* input,
                                  std::function<const wayland::LayoutKeys*()> layout)
@@ -85,11 +41,10 @@ Injection FakeInputTypist::Plan(const std::vector<KeyStroke>& strokes,
       }
       if (key->shift) typed.evdev.push_back(KEY_LEFTSHIFT);
       typed.evdev.push_back(key->evdev);
-    } else if (const auto modifier = ModifierKey(keysym)) {
+    } else if (const auto modifier = wayland::UsualModifierKey(keysym)) {
       typed.evdev.push_back(*modifier);
     } else {
-      return Injection::Refused("The keyboard layout in use has no key for " +
-                                Named(stroke, keysym) + ": nothing was typed.");
+      return wayland::NoKeyFor(stroke, keysym);
     }
   }
   return Injection::Done();

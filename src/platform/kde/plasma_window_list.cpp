@@ -1,6 +1,5 @@
 #include "platform/kde/plasma_window_list.h"
 
-#include <sys/mman.h>
 #include <unistd.h>
 #include <wayland-client.h>
 
@@ -19,20 +18,6 @@ namespace {
 
 // Each of these takes whatever an event brings and does nothing with it.
 constexpr auto kIgnore = [](auto...) {};
-
-// The compositor's keymap, as text; nothing when it cannot be read.
-std::optional<std::string> ReadKeymap(std::uint32_t format, int fd, std::uint32_t size) {
-  std::optional<std::string> text;
-  if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 && size > 0) {
-    void* map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-    if (map != MAP_FAILED) {
-      text.emplace(static_cast<const char*>(map), ::strnlen(static_cast<const char*>(map), size));
-      ::munmap(map, size);
-    }
-  }
-  ::close(fd);
-  return text;
-}
 
 }  // namespace
 
@@ -97,33 +82,7 @@ std::unique_ptr<PlasmaWindowList> PlasmaWindowList::Connect(Offer& offer) {
   org_kde_plasma_window_management_add_listener(list->manager_, &managerListener, list.get());
 
   // The session's keymap reaches a keyboard of this connection, and each change of it after.
-  static const wl_keyboard_listener keyboardListener = {
-      .keymap =
-          [](void* d, wl_keyboard*, std::uint32_t format, int fd, std::uint32_t size) {
-            auto* self = static_cast<PlasmaWindowList*>(d);
-            if (const auto text = ReadKeymap(format, fd, size)) {
-              if (auto keys = wayland::LayoutKeys::FromKeymap(*text)) self->layout_ = *keys;
-            }
-          },
-      .enter = kIgnore,
-      .leave = kIgnore,
-      .key = kIgnore,
-      .modifiers = kIgnore,
-      .repeat_info = [](void* d, wl_keyboard*, std::int32_t rate,
-                        std::int32_t) { static_cast<PlasmaWindowList*>(d)->repeatRate_ = rate; },
-  };
-  static const wl_seat_listener seatListener = {
-      .capabilities =
-          [](void* d, wl_seat* seat, std::uint32_t capabilities) {
-            auto* self = static_cast<PlasmaWindowList*>(d);
-            if ((capabilities & WL_SEAT_CAPABILITY_KEYBOARD) && !self->keyboard_) {
-              self->keyboard_ = wl_seat_get_keyboard(seat);
-              wl_keyboard_add_listener(self->keyboard_, &keyboardListener, self);
-            }
-          },
-      .name = kIgnore,
-  };
-  wl_seat_add_listener(list->seat_, &seatListener, list.get());
+  list->keymap_ = std::make_unique<wayland::SeatKeymap>(list->seat_);
 
   // KWin asks the user nothing here (5.27); the fake input's device joins the seat, which then
   // has a keyboard, and stays for the bar's lifetime.
@@ -131,7 +90,7 @@ std::unique_ptr<PlasmaWindowList> PlasmaWindowList::Connect(Offer& offer) {
                                        "Types the keyboard shortcuts of its buttons");
   PlasmaWindowList* raw = list.get();
   list->typer_ = std::make_unique<FakeInputTypist>(list->display_, list->fakeInput_,
-                                                   [raw] { return raw->Layout(); });
+                                                   [raw] { return raw->keymap_->Layout(); });
   // Rounds: the windows and the seat are announced, then their states and the keymap come.
   for (int round = 0; round < 3; ++round) wl_display_roundtrip(list->display_);
   return list;
@@ -203,16 +162,10 @@ PlasmaWindowList::~PlasmaWindowList() {
   if (manager_) org_kde_plasma_window_management_destroy(manager_);
   if (idleNotifier_) ext_idle_notifier_v1_destroy(idleNotifier_);
   if (kdeIdle_) wl_proxy_destroy(reinterpret_cast<wl_proxy*>(kdeIdle_));
-  if (keyboard_) wl_keyboard_destroy(keyboard_);
+  keymap_.reset();
   if (seat_) wl_seat_destroy(seat_);
   if (registry_) wl_registry_destroy(registry_);
   wl_display_disconnect(display_);
-}
-
-const wayland::LayoutKeys* PlasmaWindowList::Layout() {
-  // The default layout of the system's XKB data stands in until the compositor sends its own.
-  if (!layout_) layout_ = wayland::LayoutKeys::FromNames("");
-  return layout_ ? &*layout_ : nullptr;
 }
 
 std::uint64_t PlasmaWindowList::Activated() const {
@@ -255,7 +208,7 @@ bool PlasmaWindowList::Activate(std::uint64_t handle, int timeoutMs) {
 // user's activity: while such a key is down the seat never stays idle, and the idle notices
 // cannot tell a stroke from the repeats. The keys then stay down until the bar lets go of them.
 bool PlasmaWindowList::IdleTellsStrokes() const {
-  return repeatRate_ <= 0 || !typer_ || !typer_->HoldsRepeatingKey();
+  return keymap_->RepeatRate() <= 0 || !typer_ || !typer_->HoldsRepeatingKey();
 }
 
 std::unique_ptr<wayland::IdleWatch> PlasmaWindowList::WatchIdle(std::uint32_t idleMs) {

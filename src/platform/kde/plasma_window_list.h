@@ -13,13 +13,12 @@
 #include <vector>
 
 #include "platform/kde/fake_input_typist.h"
-#include "platform/wayland/layout_keys.h"
+#include "platform/wayland/seat_keymap.h"
 #include "platform/wayland/window_source.h"
 
 struct wl_display;
 struct wl_registry;
 struct wl_seat;
-struct wl_keyboard;
 struct org_kde_plasma_window_management;
 struct org_kde_plasma_window;
 struct org_kde_kwin_fake_input;
@@ -57,7 +56,6 @@ class PlasmaWindowList final : public wayland::WindowSource {
 
  private:
   PlasmaWindowList() = default;
-  const wayland::LayoutKeys* Layout();
 
   struct Entry {
     PlasmaWindowList* list;
@@ -75,14 +73,12 @@ class PlasmaWindowList final : public wayland::WindowSource {
   wl_display* display_ = nullptr;
   wl_registry* registry_ = nullptr;
   wl_seat* seat_ = nullptr;
-  wl_keyboard* keyboard_ = nullptr;
   bool plasmaShell_ = false;
   org_kde_plasma_window_management* manager_ = nullptr;
   org_kde_kwin_fake_input* fakeInput_ = nullptr;
   ext_idle_notifier_v1* idleNotifier_ = nullptr;
   org_kde_kwin_idle* kdeIdle_ = nullptr;
-  std::optional<wayland::LayoutKeys> layout_;  // the keymap the compositor sent last
-  std::int32_t repeatRate_ = 25;               // KWin's repeats a second; 0: none
+  std::unique_ptr<wayland::SeatKeymap> keymap_;
   std::unique_ptr<FakeInputTypist> typer_;
   std::map<std::uint32_t, std::unique_ptr<Entry>> entries_;  // by the compositor's window id
   std::uint64_t nextHandle_ = (std::uint64_t{1} << 63) + 1;
