@@ -402,7 +402,13 @@ void TForm1::Rectangle2Click() {
   for (const QRect& a : TBarPlacement::WorkAreas()) workAreas << RoundedPixels(a, ratio);
   const QSize menu = PopupMenu1->sizeHint() * ratio;
   const QPoint at = MenuPosition(QPoint(Left(), Top()), menu, workAreas);
-  PopupMenu1->popup(FromScreenPixels(at, ratio));
+  if (desktop_.Shell().ToolkitKnowsPlace()) {
+    PopupMenu1->popup(FromScreenPixels(at, ratio));
+  } else {
+    // The toolkit places a popup from where it believes the bar to be, and a desktop may refuse
+    // one that does not touch the bar: the place counts from the bar.
+    PopupMenu1->popup(mapToGlobal((at - QPoint(Left(), Top())) / ratio));
+  }
 }
 
 void TForm1::Rectangle1MouseDown() {

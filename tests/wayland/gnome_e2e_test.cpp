@@ -24,6 +24,8 @@ constexpr char kCoral[] = "#FF7F50";
 constexpr char kBlue[] = "#4169E1";
 constexpr unsigned kKeysymA = 0x61;
 constexpr char kBarTitle[] = "Form1";
+// Where the tests' settings put the bar, and its size.
+constexpr Geometry kBar = {200, 300, 340, 130};
 
 Events Chord(const std::string& modifier, const std::string& key) {
   return {"press " + modifier, "press " + key, "release " + key, "release " + modifier};
@@ -66,19 +68,21 @@ class GnomeBarTest : public testing::Test {
     std::filesystem::remove_all(folder_, ec);
   }
 
-  // The bar with this key file, once it shows; the shell places it.
+  // The bar with this key file, once it shows at kBar, where its settings put it.
   std::unique_ptr<Process> StartBar(const std::string& keyFile = "",
                                     const std::string& moreSettings = "") {
     if (!keyFile.empty()) test::WriteBytes(folder_ + "/KavoKey.txt", keyFile);
-    test::WriteBytes(folder_ + "/Kavo.ini", "[Form]\r\nWidth=340\r\n" + moreSettings);
+    test::WriteBytes(folder_ + "/Kavo.ini",
+                     "[Form]\r\nTop=300\r\nLeft=200\r\nWidth=340\r\n" + moreSettings);
     session_->GiveFolder(folder_);
     auto bar = session_->Start({KAVO_EXECUTABLE, "--home", folder_}, folder_,
                                {"LC_ALL=C.UTF-8", "ASAN_OPTIONS=detect_leaks=0"});
     EXPECT_TRUE(WaitUntil([&] {
       bar_ = hand_->Find(kBarTitle).rect;
-      return bar_.width > 0 && hand_->CountPixels({bar_.x, bar_.y, 20, 20}, kBlue) > 300;
-    })) << "the bar did not show: "
-        << bar->Errors();
+      return bar_.x == kBar.x && bar_.y == kBar.y &&
+             hand_->CountPixels({bar_.x, bar_.y, 20, 20}, kBlue) > 300;
+    })) << "the bar did not show where its settings put it: "
+        << bar_.x << "," << bar_.y << " " << bar->Errors();
     return bar;
   }
 
@@ -229,6 +233,21 @@ TEST_F(GnomeBarTest, ABarThatDiesWithAToggledKeyLeavesNoKeyDown) {
   EXPECT_EQ(AwaitReceived("Target", 2), (Events{"press Control_L", "release Control_L"}));
 }
 
+TEST_F(GnomeBarTest, ItsGreenSquareMovesTheBarAndThePlaceIsSaved) {
+  auto bar = StartBar();
+  const int x = kBar.x + kBar.width - 10, y = kBar.y + 10;
+  hand_->Drag(x, y, x + 40, y + 20);
+  EXPECT_TRUE(WaitUntil([&] {
+    const Geometry moved = hand_->Find(kBarTitle).rect;
+    return moved.x == kBar.x + 40 && moved.y == kBar.y + 20;
+  })) << "the bar did not follow the pointer";
+  bar->Signal(SIGTERM);
+  EXPECT_EQ(bar->Wait(kPatience), 0) << bar->Errors();
+  const std::string settings = test::ReadBytes(folder_ + "/Kavo.ini");
+  EXPECT_NE(settings.find("Top=320"), std::string::npos) << settings;
+  EXPECT_NE(settings.find("Left=240"), std::string::npos) << settings;
+}
+
 TEST_F(GnomeBarTest, TheBarStaysAboveOnEveryWorkspace) {
   auto bar = StartBar();
   EXPECT_TRUE(WaitUntil([&] {
@@ -254,7 +273,7 @@ TEST_F(GnomeBarTest, ACallFromAnotherProgramIsRefused) {
   auto bar = StartBar();
   StartTarget("Target");
   for (const std::string call : {"Type \"[(97, true), (97, false)]\"", "Watch", "Activate 1 100",
-                                 "KeepAbove \"'Target'\""}) {
+                                 "KeepBar \"'Target'\" 0 0"}) {
     EXPECT_NE(hand_->CallBarExtension(call).find("AccessDenied"), std::string::npos) << call;
   }
   EXPECT_NE(hand_->CallBarExtension("Hello").find("(uint32 1,)"), std::string::npos);

@@ -36,8 +36,10 @@ const SERVICE_XML = `<node>
     <method name="Type">
       <arg type="a(ub)" direction="in" name="keys"/>
     </method>
-    <method name="KeepAbove">
+    <method name="KeepBar">
       <arg type="s" direction="in" name="title"/>
+      <arg type="i" direction="in" name="x"/>
+      <arg type="i" direction="in" name="y"/>
     </method>
     <signal name="Changed">
       <arg type="a(tssubiiii)" name="windows"/>
@@ -70,7 +72,7 @@ class KavoService {
     enable() {
         this._bar = null; // {name, pid, watchId}: the bar's connection once it showed its window
         this._waiting = []; // Watch calls of processes whose window has not shown yet
-        this._keepAbove = '';
+        this._barWindow = null;
         this._down = new Map(); // keysyms down for the bar, and how often
         this._changedSource = 0;
         this._windowSignals = new Map();
@@ -191,11 +193,13 @@ class KavoService {
         invocation.return_value(null);
     }
 
-    KeepAboveAsync([title], invocation) {
+    // The bar's window (the caller's, with this title) stays above the others, on every
+    // workspace, at this place; the bar moves itself through here.
+    KeepBarAsync([title, x, y], invocation) {
         if (!this._fromBar(invocation))
             return;
-        this._keepAbove = title;
-        allWindows().forEach(window => this._keepAboveIfBar(window));
+        this._barWindow = {title, x, y};
+        allWindows().forEach(window => this._keepBar(window));
         invocation.return_value(null);
     }
 
@@ -260,29 +264,36 @@ class KavoService {
         this._down.clear();
         Gio.bus_unwatch_name(this._bar.watchId);
         this._bar = null;
-        this._keepAbove = '';
+        this._barWindow = null;
     }
 
-    _keepAboveIfBar(window) {
-        if (!this._bar || !this._keepAbove || !this._isBarWindow(window, this._bar.pid) ||
-            window.get_title() !== this._keepAbove)
+    _keepBar(window) {
+        const bar = this._barWindow;
+        if (!this._bar || !bar || !this._isBarWindow(window, this._bar.pid) ||
+            window.get_title() !== bar.title)
             return;
         if (!window.is_above())
             window.make_above();
         if (!window.is_on_all_workspaces())
             window.stick();
+        const rect = window.get_frame_rect();
+        if (rect.x !== bar.x || rect.y !== bar.y)
+            window.move_frame(false, bar.x, bar.y);
     }
 
     _track(window) {
         if (this._windowSignals.has(window))
             return;
-        const changed = () => {
-            this._keepAboveIfBar(window);
+        // A window of the bar is known by its title: it may come before the bar asks, and take
+        // its title after it shows. Moves alone leave it where the shell's rules put it.
+        const renamed = () => {
+            this._keepBar(window);
             this._windowsChanged();
         };
+        const changed = () => this._windowsChanged();
         this._windowSignals.set(window, [
-            window.connect('notify::title', changed),
-            window.connect('notify::wm-class', changed),
+            window.connect('notify::title', renamed),
+            window.connect('notify::wm-class', renamed),
             window.connect('position-changed', changed),
             window.connect('size-changed', changed),
             window.connect('unmanaged', () => {
@@ -291,7 +302,7 @@ class KavoService {
                 this._windowsChanged();
             }),
         ]);
-        this._keepAboveIfBar(window);
+        this._keepBar(window);
     }
 
     // Changes that come together (a window's title and the focus, say) go to the bar as one.

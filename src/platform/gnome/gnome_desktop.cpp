@@ -5,7 +5,7 @@
 #include <optional>
 #include <sstream>
 
-#include "platform/gnome/keep_above_shell.h"
+#include "platform/gnome/bar_window_shell.h"
 #include "platform/gnome/shell_extension.h"
 #include "platform/wayland/toplevel_desktop.h"
 
@@ -56,7 +56,7 @@ GnomeOffer ProbeGnome() {
 
 std::unique_ptr<Desktop> MakeGnomeDesktop() {
   if (ProbeGnome() != GnomeOffer::All || !probed) return nullptr;
-  auto shell = std::make_unique<KeepAboveShell>(*probed);
+  auto shell = std::make_unique<BarWindowShell>(*probed);
   return wayland::MakeToplevelDesktop(std::move(probed), std::move(shell));
 }
 

@@ -108,7 +108,7 @@ void ShellExtension::OnWatched(sd_bus_message* reply) {
   refusal_.clear();
   known_ = true;
   TakeWindows(reply);
-  if (!keepAbove_.empty()) SendKeepAbove();
+  if (!bar_.title.empty()) SendKeepBar();
 }
 
 void ShellExtension::OnChanged(sd_bus_message* signal) {
@@ -210,15 +210,17 @@ bool ShellExtension::Call(sd_bus_message* call, std::string& why) {
   return sent >= 0;
 }
 
-void ShellExtension::KeepAbove(const std::string& title) {
-  keepAbove_ = title;
-  if (known_) SendKeepAbove();
+void ShellExtension::KeepBar(const std::string& title, int x, int y) {
+  bar_ = {title, x, y};
+  if (known_) SendKeepBar();
 }
 
-// Sent without waiting: the extension keeps the title for the window, shown or not.
-void ShellExtension::SendKeepAbove() {
-  Message call(NewCall("KeepAbove"));
-  if (!call || sd_bus_message_append(call.get(), "s", keepAbove_.c_str()) < 0) return;
+// Sent without waiting: the extension keeps it for the window, shown or not.
+void ShellExtension::SendKeepBar() {
+  Message call(NewCall("KeepBar"));
+  if (!call || sd_bus_message_append(call.get(), "sii", bar_.title.c_str(), bar_.x, bar_.y) < 0) {
+    return;
+  }
   sd_bus_send(bus_, call.get(), nullptr);
   sd_bus_flush(bus_);
 }

@@ -52,9 +52,9 @@ class ShellExtension final : public wayland::WindowSource {
   int Descriptor() const override;
   void ReadNews() override;
 
-  // Keeps the bar's window with this title above the others and on every workspace, from the
-  // moment the extension knows the bar.
-  void KeepAbove(const std::string& title);
+  // Keeps the bar's window with this title above the others, on every workspace and at this
+  // place, from the moment the extension knows the bar.
+  void KeepBar(const std::string& title, int x, int y);
   // Calls a method of the extension and waits for its answer; false (and why) when it failed.
   // For the typist.
   bool Call(sd_bus_message* call, std::string& why);
@@ -68,7 +68,7 @@ class ShellExtension final : public wayland::WindowSource {
   // Takes the window list a message carries.
   void TakeWindows(sd_bus_message* message);
   void StopIdleWatch();
-  void SendKeepAbove();
+  void SendKeepBar();
   // Reads what came; messages a waiting call took in are handled too.
   void Drain();
   void OnWatched(sd_bus_message* reply);
@@ -82,7 +82,10 @@ class ShellExtension final : public wayland::WindowSource {
   sd_bus_slot* changed_ = nullptr;
   std::string refusal_;  // why the extension refused the bar, when it did
   bool known_ = false;   // the extension answered the first call: it knows the bar
-  std::string keepAbove_;
+  struct {
+    std::string title;
+    int x = 0, y = 0;
+  } bar_;                                    // the bar's window, once it shows
   std::map<std::uint64_t, Window> windows_;  // by handle
   std::unique_ptr<SessionLayout> layout_;
   std::unique_ptr<ExtensionTypist> typer_;

@@ -1,0 +1,37 @@
+#include "platform/gnome/bar_window_shell.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
+
+namespace kavo::platform::gnome {
+
+void BarWindowShell::TakeAsMainWindow(WindowHandle window) {
+  for (QWidget* candidate : QApplication::topLevelWidgets()) {
+    if (static_cast<WindowHandle>(candidate->winId()) == window) widget_ = candidate;
+  }
+  if (widget_) widget_->installEventFilter(this);
+}
+
+// The window's place is the bar's: the toolkit takes a shown window to be at the origin, which
+// is no news from the shell.
+bool BarWindowShell::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == widget_ && event->type() == QEvent::Show) Place();
+  if (watched == widget_ && event->type() == QEvent::Move) {
+    if (!event->spontaneous()) {
+      Place();
+    } else if (placed_ != QPoint(-1, -1) && widget_->pos() != placed_) {
+      widget_->move(placed_);
+    }
+  }
+  return false;
+}
+
+// The shell knows the window by its title: the toolkit's handle means nothing to it.
+void BarWindowShell::Place() {
+  if (!widget_ || !widget_->isVisible()) return;
+  placed_ = widget_->pos();
+  extension_.KeepBar(widget_->windowTitle().toStdString(), placed_.x(), placed_.y());
+}
+
+}  // namespace kavo::platform::gnome
