@@ -25,6 +25,16 @@ grep -qx 'Exec=/usr/bin/kavo' "$files"/usr/share/applications/org.kavo.kavo.desk
   echo "the desktop entry does not name the installed program by its path" >&2
   exit 1
 }
+# The GNOME Shell extension, in the form the shell of the system built on loads.
+extension="$files"/usr/share/gnome-shell/extensions/kavo@kavo.org
+if command -v gnome-shell >/dev/null; then
+  shell=$(gnome-shell --version | sed -n 's/^GNOME Shell \([0-9]*\).*/\1/p')
+  grep -q "\"$shell\"" "$extension"/metadata.json && grep -q '"uuid": "kavo@kavo.org"' "$extension"/metadata.json &&
+    [ -s "$extension"/extension.js ] || {
+    echo "the package holds no GNOME Shell extension for GNOME Shell $shell" >&2
+    exit 1
+  }
+fi
 appstreamcli validate --no-net "$files"/usr/share/metainfo/*.metainfo.xml
 warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$files"/usr/share/man/man1/kavo.1.gz 2>&1 >/dev/null)
 if [ -n "$warnings" ]; then
