@@ -1,7 +1,8 @@
-// The bar on headless sway and headless KWin: from the release of a click on the Undo button to
-// the moment a Wayland window receives the last key of Ctrl+Z, the click sent through a virtual
-// pointer (sway) or KWin's fake input, and the key events stamped by the receiving window with
-// the same monotonic clock; and the bar's wake-ups while idle, with Follow off and on.
+// The bar on headless sway, KWin and GNOME Shell: from the release of a click on the Undo button
+// to the moment a Wayland window receives the last key of Ctrl+Z, the click sent through a
+// virtual pointer (sway), KWin's fake input or the GNOME tests' extension, and the key events
+// stamped by the receiving window with the same monotonic clock; and the bar's wake-ups while
+// idle, with Follow off and on.
 
 #include <signal.h>
 #include <time.h>
@@ -16,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "gnome_hand.h"
 #include "kwin_hand.h"
 #include "process_figures.h"
 #include "seat_driver.h"
@@ -117,6 +119,46 @@ void OnKWin() {
 #endif
 }
 
+// GNOME Shell: the bar where its settings put it, typing through its extension.
+void OnGnome() {
+#ifndef KAVO_GNOME_EXTENSION
+  std::printf("GNOME Shell click benchmark skipped: this build has no GNOME backend\n");
+#else
+  if (const auto why = WaylandSession::Unavailable(WaylandSession::Compositor::GnomeShell);
+      !why.empty()) {
+    std::printf("GNOME Shell click benchmark skipped: %s\n", why.c_str());
+    return;
+  }
+  WaylandSession session(WaylandSession::Compositor::GnomeShell,
+                         {KAVO_GNOME_EXTENSION, kavo::e2e::GnomeHandExtension()});
+  kavo::e2e::GnomeHand hand(session);
+  const std::string folder = session.RuntimeFolder() + "/bench";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "/Kavo.ini", std::ios::binary) << "[Form]\r\nTop=300\r\nLeft=200\r\n";
+  session.GiveFolder(folder);
+  auto bar = session.Start({KAVO_EXECUTABLE, "--home", folder}, folder);
+  kavo::e2e::WaitUntil([&] { return hand.Find("Form1").rect.x == 200; });
+  const std::string log = folder + "/target.log";
+  auto target = session.Start({KAVO_WAYLAND_KEY_TARGET, "Target", log, "kavo.target", "stamps"},
+                              folder, {"QT_QPA_PLATFORM=wayland"});
+  kavo::e2e::WaitUntil([&] {
+    hand.Activate("Target");
+    return hand.Focused() == "Target";
+  });
+  std::this_thread::sleep_for(500ms);
+  hand.MoveTo(200 + 25, 300 + 36);  // Undo
+  const auto clicks = ClickTimes(log, [&] {
+    std::this_thread::sleep_for(30ms);
+    hand.Button(true);
+    return hand.Button(false);
+  });
+  PrintClicks("headless GNOME Shell (through the bar's extension)", clicks);
+  std::printf("%-34s %14ld\n", "wake-ups in 10 s idle", IdleWakeups(*bar));
+  bar->Signal(SIGTERM);
+  bar->Wait(5s);
+#endif
+}
+
 }  // namespace
 
 int main() {
@@ -124,6 +166,7 @@ int main() {
       !why.empty()) {
     std::printf("Wayland click benchmark skipped: %s\n", why.c_str());
     OnKWin();
+    OnGnome();
     return 0;
   }
   WaylandSession session(WaylandSession::Compositor::Sway,
@@ -174,5 +217,6 @@ int main() {
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
   OnKWin();
+  OnGnome();
   return 0;
 }

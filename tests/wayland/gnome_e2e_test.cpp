@@ -195,6 +195,24 @@ TEST_F(GnomeBarTest, AWindowActivatedAfterTheTargetWasTakenGetsNothing) {
   EXPECT_EQ(hand_->Focused(), "Target");
 }
 
+// Following, each window brought forward takes the next click's keys, with its program's set.
+TEST_F(GnomeBarTest, FollowingEachWindowBroughtForwardTakesTheNextClick) {
+  test::WriteBytes(folder_ + "/KavoKey.paint.txt", "Brush,B\r\n");
+  auto bar = StartBar("Undo,Ctrl,Z\r\n", "[Target]\r\nFollow=1\r\n");
+  StartTarget("Editor");
+  Choose("Editor");
+  StartTarget("Paint", "paint");
+  std::this_thread::sleep_for(300ms);  // the set comes on the event loop's next turn
+  ClickButton(0);
+  EXPECT_EQ(AwaitReceived("Paint", 2), (Events{"press b", "release b"}));
+  hand_->Activate("Editor");
+  ASSERT_TRUE(WaitUntil([&] { return hand_->Focused() == "Editor"; }));
+  std::this_thread::sleep_for(300ms);
+  ClickButton(0);
+  EXPECT_EQ(AwaitReceived("Editor", 4), Chord("Control_L", "z"));
+  EXPECT_EQ(Received("Paint").size(), 2u);
+}
+
 TEST_F(GnomeBarTest, ALatchHoldsThroughAStrokeOnTheTargetAndClosingLetsGoOfAToggle) {
   auto bar = StartBar("Pan,Space,,,latch\r\nPick,Ctrl,,,toggle\r\n");
   StartTarget("Target");

@@ -65,8 +65,11 @@ void GnomeHand::MoveTo(int x, int y) {
   Call("Move " + std::to_string(x) + " " + std::to_string(y));
 }
 
-void GnomeHand::Button(bool down) {
-  Call(std::string("Button 1 ") + (down ? "true" : "false"));
+long long GnomeHand::Button(bool down) {
+  // gdbus prints (int64 N,)
+  const std::string printed = Call(std::string("Button 1 ") + (down ? "true" : "false"));
+  const auto number = printed.find("int64 ");
+  return number == std::string::npos ? 0 : std::stoll(printed.substr(number + 6)) * 1000;
 }
 
 void GnomeHand::Click(int x, int y) {

@@ -113,6 +113,7 @@ WaylandSession::WaylandSession(Compositor compositor, const std::vector<std::str
         enabled +
         "]\";"
         " gsettings set org.gnome.desktop.interface enable-animations false;"
+        " gsettings set org.gnome.desktop.notifications show-banners false;"
         " echo \"$DBUS_SESSION_BUS_ADDRESS\" > bus;"
         " exec gnome-shell --headless --wayland --no-x11 --wayland-display kavo-gnome"
         " --virtual-monitor 1280x800";

@@ -47,6 +47,13 @@ const SERVICE_XML = `<node>
   </interface>
 </node>`;
 
+// The seat's devices: newer shells reach the backend through the stage's context, older ones
+// through Clutter's default.
+function defaultSeat() {
+    const backend = global.stage.context?.get_backend?.() ?? Clutter.get_default_backend();
+    return backend.get_default_seat();
+}
+
 function listed(window) {
     return !window.is_override_redirect() && LISTED_TYPES.includes(window.get_window_type());
 }
@@ -76,8 +83,8 @@ class KavoService {
         this._down = new Map(); // keysyms down for the bar, and how often
         this._changedSource = 0;
         this._windowSignals = new Map();
-        const seat = Clutter.get_default_backend().get_default_seat();
-        this._keyboard = seat.create_virtual_device(Clutter.InputDeviceType.KEYBOARD_DEVICE);
+        this._keyboard = defaultSeat().create_virtual_device(
+            Clutter.InputDeviceType.KEYBOARD_DEVICE);
 
         this._object = Gio.DBusExportedObject.wrapJSObject(SERVICE_XML, this);
         this._object.export(Gio.DBus.session, OBJECT_PATH);

@@ -10,7 +10,7 @@ const HAND_XML = `<node>
   <interface name="org.kavo.TestHand1">
     <method name="HideOverview"/>
     <method name="Move"><arg type="i" direction="in"/><arg type="i" direction="in"/></method>
-    <method name="Button"><arg type="u" direction="in"/><arg type="b" direction="in"/></method>
+    <method name="Button"><arg type="u" direction="in"/><arg type="b" direction="in"/><arg type="x" direction="out"/></method>
     <method name="Key"><arg type="u" direction="in"/><arg type="b" direction="in"/></method>
     <method name="Windows"><arg type="s" direction="out"/></method>
     <method name="Activate"><arg type="s" direction="in"/><arg type="b" direction="out"/></method>
@@ -75,9 +75,12 @@ class TestHand {
         this._pointer.notify_absolute_motion(now(), x, y);
     }
 
+    // When it went, in the monotonic clock's microseconds.
     Button(button, pressed) {
-        this._pointer.notify_button(now(), button,
+        const at = now();
+        this._pointer.notify_button(at, button,
             pressed ? Clutter.ButtonState.PRESSED : Clutter.ButtonState.RELEASED);
+        return at;
     }
 
     Key(keysym, pressed) {
