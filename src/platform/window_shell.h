@@ -41,6 +41,9 @@ class WindowShell {
   // Not where the desktop places the window where the bar asks without telling the toolkit: the
   // pointer is then known in the window only.
   virtual bool ToolkitKnowsPlace() const { return true; }
+  // Whether a drag of the window is the desktop's to do: it moves the window with the pointer
+  // itself, exactly, where the window would lag behind moving itself.
+  virtual bool DragsWindows() const { return PlacesWindows(); }
   // The bar's window, made and not yet shown: the desktop lists it as the program's own window
   // (a task-bar button, the task bar's close).
   virtual void TakeAsMainWindow(WindowHandle window) = 0;

@@ -44,10 +44,7 @@ QPointF TWindowDrag::OnScreen(QPointF inWindow, QPointF onScreen) const {
 // The window's own handlers still see the events.
 bool TWindowDrag::eventFilter(QObject* watched, QEvent* event) {
   if (watched != &window_) return false;
-  // A release may come where no move reported the pointer yet (the toolkit folds a last move
-  // into the release that follows it at once): the drag ends there.
-  if (event->type() == QEvent::MouseMove || (event->type() == QEvent::MouseButtonRelease &&
-                                             tracking_.Tracking() == PointerTracking::Kind::Drag)) {
+  if (event->type() == QEvent::MouseMove) {
     const auto* move = static_cast<QMouseEvent*>(event);
     if (tracking_.Tracking() == PointerTracking::Kind::Drag) {
       bounds_.set(tracking_.DragTo(OnScreen(move->position(), move->globalPosition()),
@@ -58,8 +55,9 @@ bool TWindowDrag::eventFilter(QObject* watched, QEvent* event) {
       bounds_.set(bounds_.place(),
                   QSize(static_cast<int>(size.width()), static_cast<int>(size.height())));
     }
+  } else if (event->type() == QEvent::MouseButtonRelease) {
+    End();
   }
-  if (event->type() == QEvent::MouseButtonRelease) End();
   return false;
 }
 

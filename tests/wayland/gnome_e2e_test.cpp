@@ -7,10 +7,10 @@
 
 #include <filesystem>
 #include <memory>
-#include <sstream>
 #include <thread>
 
 #include "desktop.h"
+#include "desktop_suite.h"
 #include "gnome_hand.h"
 #include "wayland_session.h"
 
@@ -18,7 +18,6 @@ namespace kavo::e2e {
 namespace {
 
 using namespace std::chrono_literals;
-using Events = std::vector<std::string>;
 
 constexpr char kCoral[] = "#FF7F50";
 constexpr char kBlue[] = "#4169E1";
@@ -27,45 +26,21 @@ constexpr char kBarTitle[] = "Form1";
 // Where the tests' settings put the bar, and its size.
 constexpr Geometry kBar = {200, 300, 340, 130};
 
-Events Chord(const std::string& modifier, const std::string& key) {
-  return {"press " + modifier, "press " + key, "release " + key, "release " + modifier};
-}
-
 bool Inside(const Geometry& area, int x, int y) {
   return x >= area.x && y >= area.y && x < area.x + area.width && y < area.y + area.height;
 }
 
 // One GNOME Shell for the suite, with the bar's extension and the tests' hand enabled before it
 // starts.
-class GnomeBarTest : public testing::Test {
+class GnomeBarTest : public DesktopSuite<GnomeHand> {
  protected:
   static void SetUpTestSuite() {
-    unavailable_ = WaylandSession::Unavailable(WaylandSession::Compositor::GnomeShell);
-    if (!unavailable_.empty()) return;
-    problem_ = SetUpProblem([&] {
+    StartSession(WaylandSession::Compositor::GnomeShell, [] {
       session_ = std::make_unique<WaylandSession>(
           WaylandSession::Compositor::GnomeShell,
           std::vector<std::string>{KAVO_GNOME_EXTENSION, GnomeHandExtension()});
       hand_ = std::make_unique<GnomeHand>(*session_);
     });
-  }
-  static void TearDownTestSuite() {
-    hand_.reset();
-    session_.reset();
-  }
-
-  void SetUp() override {
-    if (!unavailable_.empty()) GTEST_SKIP() << unavailable_;
-    ASSERT_TRUE(problem_.empty()) << problem_;
-    char pattern[] = "/tmp/kavo-gnome-e2e-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-    session_->GiveFolder(folder_);
-  }
-  void TearDown() override {
-    targets_.clear();
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
   }
 
   // The bar with this key file, once it shows at kBar, where its settings put it.
@@ -117,28 +92,7 @@ class GnomeBarTest : public testing::Test {
     return hand_->CountPixels({bar_.x + 26, bar_.y, bar_.width - 52, 20}, kCoral);
   }
 
-  std::string Log(const std::string& title) const { return folder_ + "/" + title + ".log"; }
-  // What the window received, its pointer buttons left out.
-  Events Received(const std::string& title) const {
-    Events lines;
-    std::istringstream in(test::ReadBytes(Log(title)));
-    for (std::string line; std::getline(in, line);) {
-      if (!line.starts_with("button")) lines.push_back(line);
-    }
-    return lines;
-  }
-  Events AwaitReceived(const std::string& title, std::size_t count) const {
-    WaitUntil([&] { return Received(title).size() >= count; });
-    return Received(title);
-  }
-
-  static inline std::string unavailable_;
-  static inline std::string problem_;
-  static inline std::unique_ptr<WaylandSession> session_;
-  static inline std::unique_ptr<GnomeHand> hand_;
-  std::string folder_;
   Geometry bar_{};
-  std::vector<std::unique_ptr<Process>> targets_;
 };
 
 TEST_F(GnomeBarTest, TypesEachDefaultShortcutIntoTheTargetWhichKeepsTheFocus) {

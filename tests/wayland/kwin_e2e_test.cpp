@@ -7,10 +7,10 @@
 
 #include <filesystem>
 #include <memory>
-#include <sstream>
 #include <thread>
 
 #include "desktop.h"
+#include "desktop_suite.h"
 #include "kwin_hand.h"
 #include "wayland_session.h"
 
@@ -18,24 +18,17 @@ namespace kavo::e2e {
 namespace {
 
 using namespace std::chrono_literals;
-using Events = std::vector<std::string>;
 
 constexpr char kCoral[] = "#FF7F50";
 constexpr char kBlue[] = "#4169E1";
 // Where the tests' settings put the bar, and its size.
 constexpr Geometry kBar = {200, 300, 340, 130};
 
-Events Chord(const std::string& modifier, const std::string& key) {
-  return {"press " + modifier, "press " + key, "release " + key, "release " + modifier};
-}
-
 // One KWin for the suite, with the keyboard layout the suite names.
-class KWinBarTest : public testing::Test {
+class KWinBarTest : public DesktopSuite<KWinHand> {
  protected:
   static void StartSession(const std::vector<std::string>& layout) {
-    unavailable_ = WaylandSession::Unavailable(WaylandSession::Compositor::KWin);
-    if (!unavailable_.empty()) return;
-    problem_ = SetUpProblem([&] {
+    DesktopSuite::StartSession(WaylandSession::Compositor::KWin, [&] {
       session_ = std::make_unique<WaylandSession>(WaylandSession::Compositor::KWin, layout);
       hand_ = std::make_unique<KWinHand>(*session_, KAVO_KWIN_DRIVER);
       // The bar runs from one place, which the session authorizes once; each test gives it a
@@ -46,24 +39,6 @@ class KWinBarTest : public testing::Test {
       session_->GiveFolder(session_->RuntimeFolder() + "/bin");
       session_->Authorize(bar_, "org_kde_plasma_window_management,org_kde_kwin_fake_input");
     });
-  }
-  static void TearDownTestSuite() {
-    hand_.reset();
-    session_.reset();
-  }
-
-  void SetUp() override {
-    if (!unavailable_.empty()) GTEST_SKIP() << unavailable_;
-    ASSERT_TRUE(problem_.empty()) << problem_;
-    char pattern[] = "/tmp/kavo-kwin-e2e-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-    session_->GiveFolder(folder_);
-  }
-  void TearDown() override {
-    targets_.clear();
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
   }
 
   // The bar with this key file, at kBar; started again while KWin has not read its desktop
@@ -110,28 +85,7 @@ class KWinBarTest : public testing::Test {
     return hand_->CountPixels({kBar.x + 26, kBar.y, kBar.width - 52, 20}, kCoral);
   }
 
-  std::string Log(const std::string& title) const { return folder_ + "/" + title + ".log"; }
-  // What the window received, its pointer buttons left out.
-  Events Received(const std::string& title) const {
-    Events lines;
-    std::istringstream in(test::ReadBytes(Log(title)));
-    for (std::string line; std::getline(in, line);) {
-      if (!line.starts_with("button")) lines.push_back(line);
-    }
-    return lines;
-  }
-  Events AwaitReceived(const std::string& title, std::size_t count) const {
-    WaitUntil([&] { return Received(title).size() >= count; });
-    return Received(title);
-  }
-
-  static inline std::string unavailable_;
-  static inline std::string problem_;
-  static inline std::unique_ptr<WaylandSession> session_;
-  static inline std::unique_ptr<KWinHand> hand_;
   static inline std::string bar_;
-  std::string folder_;
-  std::vector<std::unique_ptr<Process>> targets_;
 };
 
 class KWinUsTest : public KWinBarTest {

@@ -6,10 +6,10 @@
 
 #include <filesystem>
 #include <memory>
-#include <sstream>
 #include <thread>
 
 #include "desktop.h"
+#include "received_keys.h"
 #include "seat_driver.h"
 #include "wayland_session.h"
 
@@ -17,7 +17,6 @@ namespace kavo::e2e {
 namespace {
 
 using namespace std::chrono_literals;
-using Events = std::vector<std::string>;
 
 // The compositor rules the README gives for the bar; it floats without one.
 const std::vector<std::string> kBarRules = {
@@ -115,15 +114,10 @@ class WaylandBarTest : public testing::Test {
   }
 
   std::string Log(const std::string& title) const { return folder_ + "/" + title + ".log"; }
-  Events Received(const std::string& title) const {
-    Events lines;
-    std::istringstream in(test::ReadBytes(Log(title)));
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
+  // What the window received, its pointer buttons included.
+  Events Received(const std::string& title) const { return e2e::Received(Log(title), true); }
   Events AwaitReceived(const std::string& title, std::size_t count) const {
-    WaitUntil([&] { return Received(title).size() >= count; });
-    return Received(title);
+    return e2e::AwaitReceived(Log(title), count, true);
   }
 
   static inline std::string unavailable_;
@@ -133,10 +127,6 @@ class WaylandBarTest : public testing::Test {
   std::string folder_;
   Geometry bar_;
 };
-
-Events Chord(const std::string& modifier, const std::string& key) {
-  return {"press " + modifier, "press " + key, "release " + key, "release " + modifier};
-}
 
 TEST_F(WaylandBarTest, TypesEachDefaultShortcutIntoTheTargetWhichKeepsTheFocus) {
   auto bar = StartBar();

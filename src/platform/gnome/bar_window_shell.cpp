@@ -6,6 +6,11 @@
 
 namespace kavo::platform::gnome {
 
+BarWindowShell::BarWindowShell(ShellExtension& extension)
+    : ToolkitShell(false), extension_(extension) {
+  extension_.OnBarMoved([this](int x, int y) { Moved(x, y); });
+}
+
 void BarWindowShell::TakeAsMainWindow(WindowHandle window) {
   for (QWidget* candidate : QApplication::topLevelWidgets()) {
     if (static_cast<WindowHandle>(candidate->winId()) == window) widget_ = candidate;
@@ -16,7 +21,10 @@ void BarWindowShell::TakeAsMainWindow(WindowHandle window) {
 // The window's place is the bar's: the toolkit takes a shown window to be at the origin, which
 // is no news from the shell.
 bool BarWindowShell::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == widget_ && event->type() == QEvent::Show) Place();
+  if (watched == widget_ && event->type() == QEvent::Show) {
+    placed_ = {-1, -1};  // a window shown anew is placed anew
+    Place();
+  }
   if (watched == widget_ && event->type() == QEvent::Move) {
     if (!event->spontaneous()) {
       Place();
@@ -29,9 +37,15 @@ bool BarWindowShell::eventFilter(QObject* watched, QEvent* event) {
 
 // The shell knows the window by its title: the toolkit's handle means nothing to it.
 void BarWindowShell::Place() {
-  if (!widget_ || !widget_->isVisible()) return;
+  if (!widget_ || !widget_->isVisible() || widget_->pos() == placed_) return;
   placed_ = widget_->pos();
   extension_.KeepBar(widget_->windowTitle().toStdString(), placed_.x(), placed_.y());
+}
+
+void BarWindowShell::Moved(int x, int y) {
+  if (!widget_) return;
+  placed_ = {x, y};
+  widget_->move(placed_);
 }
 
 }  // namespace kavo::platform::gnome

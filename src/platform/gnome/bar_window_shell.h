@@ -1,7 +1,8 @@
 #pragma once
 // The bar's window on GNOME Shell: an ordinary window, which the bar's extension keeps above the
 // others, on every workspace, and where the bar asks: the shell would place it itself, and tells
-// a Wayland program nothing of its place.
+// a Wayland program nothing of its place. A drag is the shell's, which moves the window with the
+// pointer exactly; the window's place then follows where the shell reports it.
 
 #include <QObject>
 #include <QPoint>
@@ -16,9 +17,10 @@ namespace kavo::platform::gnome {
 class BarWindowShell final : public QObject, public ToolkitShell {
  public:
   // extension outlives the shell.
-  explicit BarWindowShell(ShellExtension& extension) : ToolkitShell(false), extension_(extension) {}
+  explicit BarWindowShell(ShellExtension& extension);
 
   bool ToolkitKnowsPlace() const override { return false; }
+  bool DragsWindows() const override { return true; }
   void TakeAsMainWindow(WindowHandle window) override;
   void ShowOnAllDesktops(WindowHandle) override { Place(); }
   std::optional<Margins> FrameExtents(WindowHandle) override { return Margins{}; }
@@ -27,7 +29,10 @@ class BarWindowShell final : public QObject, public ToolkitShell {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Asks the shell for the widget's place, unless the shell has it there already.
   void Place();
+  // The shell moved the window (a drag): the widget follows.
+  void Moved(int x, int y);
 
   ShellExtension& extension_;
   QWidget* widget_ = nullptr;

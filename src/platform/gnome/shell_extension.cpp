@@ -141,6 +141,14 @@ void ShellExtension::TakeWindows(sd_bus_message* message) {
   }
   sd_bus_message_exit_container(message);
   windows_ = std::move(windows);
+  for (const auto& [handle, window] : windows_) {
+    if (!window.own || window.title != bar_.title || bar_.title.empty()) continue;
+    if ((window.x != bar_.x || window.y != bar_.y) && window.width > 0) {
+      bar_.x = window.x;
+      bar_.y = window.y;
+      if (barMoved_) barMoved_(window.x, window.y);
+    }
+  }
 }
 
 std::uint64_t ShellExtension::Activated() const {

@@ -6,6 +6,7 @@
 // the moment the bar's window shows.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -55,6 +56,8 @@ class ShellExtension final : public wayland::WindowSource {
   // Keeps the bar's window with this title above the others, on every workspace and at this
   // place, from the moment the extension knows the bar.
   void KeepBar(const std::string& title, int x, int y);
+  // Called when the shell reports the bar's window elsewhere than asked (the user dragged it).
+  void OnBarMoved(std::function<void(int x, int y)> moved) { barMoved_ = std::move(moved); }
   // Calls a method of the extension and waits for its answer; false (and why) when it failed.
   // For the typist.
   bool Call(sd_bus_message* call, std::string& why);
@@ -85,7 +88,8 @@ class ShellExtension final : public wayland::WindowSource {
   struct {
     std::string title;
     int x = 0, y = 0;
-  } bar_;                                    // the bar's window, once it shows
+  } bar_;  // the bar's window, once it shows
+  std::function<void(int x, int y)> barMoved_;
   std::map<std::uint64_t, Window> windows_;  // by handle
   std::unique_ptr<SessionLayout> layout_;
   std::unique_ptr<ExtensionTypist> typer_;
