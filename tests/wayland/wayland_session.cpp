@@ -91,7 +91,8 @@ WaylandSession::WaylandSession(Compositor compositor, const std::vector<std::str
                                "; exec " + Quoted(runtime_ + "/kwin_wayland") +
                                " --virtual --socket kavo-kwin --width 1280 --height 800"
                                " --no-lockscreen --no-global-shortcuts --no-kactivities";
-    compositorProcess_ = Start({"dbus-run-session", "--", "sh", "-c", script}, runtime_);
+    // A session of its own, so that KWin and its bus go with it.
+    compositorProcess_ = Start({"setsid", "dbus-run-session", "--", "sh", "-c", script}, runtime_);
   } else if (compositor == Compositor::GnomeShell) {
     const std::string extensions = runtime_ + "/.local/share/gnome-shell/extensions";
     std::filesystem::create_directories(extensions);
@@ -156,7 +157,8 @@ WaylandSession::WaylandSession(Compositor compositor, const std::vector<std::str
 }
 
 WaylandSession::~WaylandSession() {
-  if (compositor_ == Compositor::GnomeShell) {
+  // What the session's bus started lives on after the bus: the whole session goes.
+  if (compositor_ == Compositor::KWin || compositor_ == Compositor::GnomeShell) {
     Sh("pkill -KILL -s " + std::to_string(compositorProcess_->pid()));
   }
   compositorProcess_.reset();
