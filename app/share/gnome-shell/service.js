@@ -292,7 +292,7 @@ class KavoService {
         if (this._windowSignals.has(window))
             return;
         // A window of the bar is known by its title: it may come before the bar asks, and take
-        // its title after it shows. Moves alone leave it where the shell's rules put it.
+        // its title after it shows. Moves alone (a drag) leave it where they put it.
         const renamed = () => {
             this._keepBar(window);
             this._windowsChanged();
@@ -301,6 +301,8 @@ class KavoService {
         this._windowSignals.set(window, [
             window.connect('notify::title', renamed),
             window.connect('notify::wm-class', renamed),
+            // The shell places a window as it first shows it, over any place asked before.
+            window.connect('shown', renamed),
             window.connect('position-changed', changed),
             window.connect('size-changed', changed),
             window.connect('unmanaged', () => {

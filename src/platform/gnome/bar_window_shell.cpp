@@ -1,5 +1,7 @@
 #include "platform/gnome/bar_window_shell.h"
 
+#include <private/qhighdpiscaling_p.h>
+
 #include <QApplication>
 #include <QEvent>
 #include <QWidget>
@@ -39,12 +41,14 @@ bool BarWindowShell::eventFilter(QObject* watched, QEvent* event) {
 void BarWindowShell::Place() {
   if (!widget_ || !widget_->isVisible() || widget_->pos() == placed_) return;
   placed_ = widget_->pos();
-  extension_.KeepBar(widget_->windowTitle().toStdString(), placed_.x(), placed_.y());
+  // The shell counts in its own pixels, which the toolkit's scale factor (QT_SCALE_FACTOR) is not.
+  const QPoint place = QHighDpi::toNativePixels(placed_, widget_->windowHandle());
+  extension_.KeepBar(widget_->windowTitle().toStdString(), place.x(), place.y());
 }
 
 void BarWindowShell::Moved(int x, int y) {
   if (!widget_) return;
-  placed_ = {x, y};
+  placed_ = QHighDpi::fromNativePixels(QPoint(x, y), widget_->windowHandle());
   widget_->move(placed_);
 }
 

@@ -141,9 +141,13 @@ void ShellExtension::TakeWindows(sd_bus_message* message) {
   }
   sd_bus_message_exit_container(message);
   windows_ = std::move(windows);
+  // Once the shell has put the bar where it was asked, a place elsewhere is the user's drag;
+  // before, it is the shell's own placement, which the request is still on its way to change.
   for (const auto& [handle, window] : windows_) {
     if (!window.own || window.title != bar_.title || bar_.title.empty()) continue;
-    if ((window.x != bar_.x || window.y != bar_.y) && window.width > 0) {
+    if (window.x == bar_.x && window.y == bar_.y) {
+      barSettled_ = true;
+    } else if (barSettled_) {
       bar_.x = window.x;
       bar_.y = window.y;
       if (barMoved_) barMoved_(window.x, window.y);
@@ -220,6 +224,7 @@ bool ShellExtension::Call(sd_bus_message* call, std::string& why) {
 
 void ShellExtension::KeepBar(const std::string& title, int x, int y) {
   bar_ = {title, x, y};
+  barSettled_ = false;
   if (known_) SendKeepBar();
 }
 

@@ -88,7 +88,8 @@ class ShellExtension final : public wayland::WindowSource {
   struct {
     std::string title;
     int x = 0, y = 0;
-  } bar_;  // the bar's window, once it shows
+  } bar_;                    // the bar's window, once it shows
+  bool barSettled_ = false;  // the shell has shown the bar where it was asked last
   std::function<void(int x, int y)> barMoved_;
   std::map<std::uint64_t, Window> windows_;  // by handle
   std::unique_ptr<SessionLayout> layout_;
