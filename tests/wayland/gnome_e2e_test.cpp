@@ -45,13 +45,15 @@ class GnomeBarTest : public DesktopSuite<GnomeHand> {
 
   // The bar with this key file, once it shows at kBar, where its settings put it.
   std::unique_ptr<Process> StartBar(const std::string& keyFile = "",
-                                    const std::string& moreSettings = "") {
+                                    const std::string& moreSettings = "",
+                                    const std::string& scale = "1") {
     if (!keyFile.empty()) test::WriteBytes(folder_ + "/KavoKey.txt", keyFile);
     test::WriteBytes(folder_ + "/Kavo.ini",
                      "[Form]\r\nTop=300\r\nLeft=200\r\nWidth=340\r\n" + moreSettings);
     session_->GiveFolder(folder_);
-    auto bar = session_->Start({KAVO_EXECUTABLE, "--home", folder_}, folder_,
-                               {"LC_ALL=C.UTF-8", "ASAN_OPTIONS=detect_leaks=0"});
+    auto bar = session_->Start(
+        {KAVO_EXECUTABLE, "--home", folder_}, folder_,
+        {"LC_ALL=C.UTF-8", "ASAN_OPTIONS=detect_leaks=0", "QT_SCALE_FACTOR=" + scale});
     EXPECT_TRUE(WaitUntil([&] {
       bar_ = hand_->Find(kBarTitle).rect;
       return bar_.x == kBar.x && bar_.y == kBar.y &&
@@ -208,6 +210,24 @@ TEST_F(GnomeBarTest, ABarThatDiesWithAToggledKeyLeavesNoKeyDown) {
 TEST_F(GnomeBarTest, ItsGreenSquareMovesTheBarAndThePlaceIsSaved) {
   auto bar = StartBar();
   const int x = kBar.x + kBar.width - 10, y = kBar.y + 10;
+  hand_->Drag(x, y, x + 40, y + 20);
+  EXPECT_TRUE(WaitUntil([&] {
+    const Geometry moved = hand_->Find(kBarTitle).rect;
+    return moved.x == kBar.x + 40 && moved.y == kBar.y + 20;
+  })) << "the bar did not follow the pointer";
+  bar->Signal(SIGTERM);
+  EXPECT_EQ(bar->Wait(kPatience), 0) << bar->Errors();
+  const std::string settings = test::ReadBytes(folder_ + "/Kavo.ini");
+  EXPECT_NE(settings.find("Top=320"), std::string::npos) << settings;
+  EXPECT_NE(settings.find("Left=240"), std::string::npos) << settings;
+}
+
+// Top and Left count screen pixels, whatever the toolkit's own scale factor; so does a drag.
+TEST_F(GnomeBarTest, AtTheToolkitsScaleTwoTheBarStandsWhereItsSettingsPutIt) {
+  auto bar = StartBar("", "", "2");
+  EXPECT_EQ(bar_.width, 2 * kBar.width);
+  EXPECT_EQ(hand_->CountPixels({kBar.x, kBar.y, 40, 40}, kBlue), 40 * 40);
+  const int x = kBar.x + bar_.width - 20, y = kBar.y + 20;
   hand_->Drag(x, y, x + 40, y + 20);
   EXPECT_TRUE(WaitUntil([&] {
     const Geometry moved = hand_->Find(kBarTitle).rect;

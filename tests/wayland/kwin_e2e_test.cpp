@@ -44,14 +44,16 @@ class KWinBarTest : public DesktopSuite<KWinHand> {
   // The bar with this key file, at kBar; started again while KWin has not read its desktop
   // file yet (the bar then says so and would reach no Wayland program).
   std::unique_ptr<Process> StartBar(const std::string& keyFile = "",
-                                    const std::string& moreSettings = "") {
+                                    const std::string& moreSettings = "",
+                                    const std::string& scale = "1") {
     if (!keyFile.empty()) test::WriteBytes(folder_ + "/KavoKey.txt", keyFile);
     test::WriteBytes(folder_ + "/Kavo.ini",
                      "[Form]\r\nTop=300\r\nLeft=200\r\nWidth=340\r\n" + moreSettings);
     session_->GiveFolder(folder_);
     std::unique_ptr<Process> bar;
     const bool drawn = WaitUntil([&] {
-      bar = session_->Start({bar_, "--home", folder_}, folder_, {"LC_ALL=C.UTF-8"});
+      bar = session_->Start({bar_, "--home", folder_}, folder_,
+                            {"LC_ALL=C.UTF-8", "QT_SCALE_FACTOR=" + scale});
       const bool shown = WaitUntil(
           [&] {
             return !bar->Errors().empty() ||
@@ -173,6 +175,12 @@ TEST_F(KWinUsTest, TheBarStaysAboveWhereItsSettingsPutItAndItsGreenSquareMovesIt
   const std::string settings = test::ReadBytes(folder_ + "/Kavo.ini");
   EXPECT_NE(settings.find("Top=320"), std::string::npos) << settings;
   EXPECT_NE(settings.find("Left=240"), std::string::npos) << settings;
+}
+
+// Top and Left count screen pixels, whatever the toolkit's own scale factor.
+TEST_F(KWinUsTest, AtTheToolkitsScaleTwoTheBarStandsWhereItsSettingsPutIt) {
+  auto bar = StartBar("", "", "2");
+  EXPECT_EQ(hand_->CountPixels({kBar.x, kBar.y, 40, 40}, kBlue), 40 * 40);
 }
 
 // Following, each window brought forward takes the next click's keys, with its program's set.

@@ -1,5 +1,6 @@
 #include "platform/kde/plasma_panel_shell.h"
 
+#include <private/qhighdpiscaling_p.h>
 #include <qpa/qplatformnativeinterface.h>
 #include <wayland-client.h>
 
@@ -111,7 +112,9 @@ void PlasmaPanelShell::Decorate() {
 void PlasmaPanelShell::Place() {
   if (!surface_ || widget_->pos() == placed_) return;
   placed_ = widget_->pos();
-  org_kde_plasma_surface_set_position(surface_, placed_.x(), placed_.y());
+  // KWin counts in its own pixels, which the toolkit's scale factor (QT_SCALE_FACTOR) is not.
+  const QPoint place = QHighDpi::toNativePixels(placed_, window_);
+  org_kde_plasma_surface_set_position(surface_, place.x(), place.y());
   wl_surface_commit(decorated_);
   wl_display_flush(static_cast<wl_display*>(Native("wl_display")));
 }
