@@ -75,6 +75,24 @@ void PrintClicks(const char* where, const std::vector<double>& clicks) {
   std::printf("%-34s %14zu\n", "clicks measured (of 50)", clicks.size());
 }
 
+// Clicks through a hand that presses where it points and tells when each button went, on the
+// Undo button of a bar at Top=300, Left=200; then the bar idles.
+template <typename Hand>
+void MeasureHandClicks(const char* where, Hand& hand, const std::string& log,
+                       kavo::e2e::Process& bar) {
+  std::this_thread::sleep_for(500ms);
+  hand.MoveTo(200 + 25, 300 + 36);  // Undo
+  const auto clicks = ClickTimes(log, [&] {
+    std::this_thread::sleep_for(30ms);
+    hand.Button(true);
+    return hand.Button(false);
+  });
+  PrintClicks(where, clicks);
+  std::printf("%-34s %14ld\n", "wake-ups in 10 s idle", IdleWakeups(bar));
+  bar.Signal(SIGTERM);
+  bar.Wait(5s);
+}
+
 // KWin: the bar as a panel at its place, typing through fake input.
 void OnKWin() {
 #ifndef KAVO_KWIN_DRIVER
@@ -105,17 +123,7 @@ void OnKWin() {
   auto target = session.Start({KAVO_WAYLAND_KEY_TARGET, "Target", log, "kavo.target", "stamps"},
                               folder, {"QT_QPA_PLATFORM=wayland"});
   kavo::e2e::WaitUntil([&] { return hand.Active() == "Target"; });
-  std::this_thread::sleep_for(500ms);
-  hand.MoveTo(200 + 25, 300 + 36);  // Undo
-  const auto clicks = ClickTimes(log, [&] {
-    std::this_thread::sleep_for(30ms);
-    hand.Button(true);
-    return hand.Button(false);
-  });
-  PrintClicks("headless KWin (KDE Plasma's backend)", clicks);
-  std::printf("%-34s %14ld\n", "wake-ups in 10 s idle", IdleWakeups(*bar));
-  bar->Signal(SIGTERM);
-  bar->Wait(5s);
+  MeasureHandClicks("headless KWin (KDE Plasma's backend)", hand, log, *bar);
 #endif
 }
 
@@ -145,17 +153,7 @@ void OnGnome() {
     hand.Activate("Target");
     return hand.Focused() == "Target";
   });
-  std::this_thread::sleep_for(500ms);
-  hand.MoveTo(200 + 25, 300 + 36);  // Undo
-  const auto clicks = ClickTimes(log, [&] {
-    std::this_thread::sleep_for(30ms);
-    hand.Button(true);
-    return hand.Button(false);
-  });
-  PrintClicks("headless GNOME Shell (through the bar's extension)", clicks);
-  std::printf("%-34s %14ld\n", "wake-ups in 10 s idle", IdleWakeups(*bar));
-  bar->Signal(SIGTERM);
-  bar->Wait(5s);
+  MeasureHandClicks("headless GNOME Shell (through the bar's extension)", hand, log, *bar);
 #endif
 }
 

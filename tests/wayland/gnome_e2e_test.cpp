@@ -207,37 +207,27 @@ TEST_F(GnomeBarTest, ABarThatDiesWithAToggledKeyLeavesNoKeyDown) {
   EXPECT_EQ(AwaitReceived("Target", 2), (Events{"press Control_L", "release Control_L"}));
 }
 
-TEST_F(GnomeBarTest, ItsGreenSquareMovesTheBarAndThePlaceIsSaved) {
-  auto bar = StartBar();
-  const int x = kBar.x + kBar.width - 10, y = kBar.y + 10;
-  hand_->Drag(x, y, x + 40, y + 20);
-  EXPECT_TRUE(WaitUntil([&] {
-    const Geometry moved = hand_->Find(kBarTitle).rect;
-    return moved.x == kBar.x + 40 && moved.y == kBar.y + 20;
-  })) << "the bar did not follow the pointer";
-  bar->Signal(SIGTERM);
-  EXPECT_EQ(bar->Wait(kPatience), 0) << bar->Errors();
-  const std::string settings = test::ReadBytes(folder_ + "/Kavo.ini");
-  EXPECT_NE(settings.find("Top=320"), std::string::npos) << settings;
-  EXPECT_NE(settings.find("Left=240"), std::string::npos) << settings;
-}
-
-// Top and Left count screen pixels, whatever the toolkit's own scale factor; so does a drag.
-TEST_F(GnomeBarTest, AtTheToolkitsScaleTwoTheBarStandsWhereItsSettingsPutIt) {
-  auto bar = StartBar("", "", "2");
-  EXPECT_EQ(bar_.width, 2 * kBar.width);
-  EXPECT_EQ(hand_->CountPixels({kBar.x, kBar.y, 40, 40}, kBlue), 40 * 40);
-  const int x = kBar.x + bar_.width - 20, y = kBar.y + 20;
-  hand_->Drag(x, y, x + 40, y + 20);
-  EXPECT_TRUE(WaitUntil([&] {
-    const Geometry moved = hand_->Find(kBarTitle).rect;
-    return moved.x == kBar.x + 40 && moved.y == kBar.y + 20;
-  })) << "the bar did not follow the pointer";
-  bar->Signal(SIGTERM);
-  EXPECT_EQ(bar->Wait(kPatience), 0) << bar->Errors();
-  const std::string settings = test::ReadBytes(folder_ + "/Kavo.ini");
-  EXPECT_NE(settings.find("Top=320"), std::string::npos) << settings;
-  EXPECT_NE(settings.find("Left=240"), std::string::npos) << settings;
+// Top and Left count screen pixels, whatever the toolkit's own scale factor; so does a drag of
+// the green square, whose place is saved.
+TEST_F(GnomeBarTest, TheBarStandsWhereItsSettingsPutItAndItsGreenSquareMovesIt) {
+  for (const int scale : {1, 2}) {
+    SCOPED_TRACE("QT_SCALE_FACTOR=" + std::to_string(scale));
+    auto bar = StartBar("", "", std::to_string(scale));
+    EXPECT_EQ(bar_.width, scale * kBar.width);
+    EXPECT_EQ(hand_->CountPixels({kBar.x, kBar.y, 10 * scale, 10 * scale}, kBlue),
+              100 * scale * scale);
+    const int x = kBar.x + bar_.width - 10 * scale, y = kBar.y + 10 * scale;
+    hand_->Drag(x, y, x + 40, y + 20);
+    EXPECT_TRUE(WaitUntil([&] {
+      const Geometry moved = hand_->Find(kBarTitle).rect;
+      return moved.x == kBar.x + 40 && moved.y == kBar.y + 20;
+    })) << "the bar did not follow the pointer";
+    bar->Signal(SIGTERM);
+    EXPECT_EQ(bar->Wait(kPatience), 0) << bar->Errors();
+    const std::string settings = test::ReadBytes(folder_ + "/Kavo.ini");
+    EXPECT_NE(settings.find("Top=320"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("Left=240"), std::string::npos) << settings;
+  }
 }
 
 TEST_F(GnomeBarTest, TheBarStaysAboveOnEveryWorkspace) {
