@@ -122,7 +122,7 @@ void OnKWin() {
   const std::string log = folder + "/target.log";
   auto target = session.Start({KAVO_WAYLAND_KEY_TARGET, "Target", log, "kavo.target", "stamps"},
                               folder, {"QT_QPA_PLATFORM=wayland"});
-  kavo::e2e::WaitUntil([&] { return hand.Active() == "Target"; });
+  kavo::e2e::WaitUntil([&] { return hand.Focused() == "Target"; });
   MeasureHandClicks("headless KWin (KDE Plasma's backend)", hand, log, *bar);
 #endif
 }

@@ -11,7 +11,7 @@ packages=(
   x11-utils imagemagick
   qt6-wayland libwayland-dev libxkbcommon-dev sway grim weston nlohmann-json3-dev
   kwin-wayland plasma-wayland-protocols qt6-base-private-dev dbus-daemon
-  gnome-shell mutter libsystemd-dev libglib2.0-bin
+  gnome-shell mutter libsystemd-dev libglib2.0-bin gjs
   fonts-noto-cjk xvkbd qt6-translations-l10n
   clang libclang-rt-dev
   clang-format lintian desktop-file-utils appstream man-db

@@ -19,17 +19,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr char kCoral[] = "#FF7F50";
-constexpr char kBlue[] = "#4169E1";
-constexpr unsigned kKeysymA = 0x61;
-constexpr char kBarTitle[] = "Form1";
-// Where the tests' settings put the bar, and its size.
-constexpr Geometry kBar = {200, 300, 340, 130};
-
-bool Inside(const Geometry& area, int x, int y) {
-  return x >= area.x && y >= area.y && x < area.x + area.width && y < area.y + area.height;
-}
-
 // One GNOME Shell for the suite, with the bar's extension and the tests' hand enabled before it
 // starts.
 class GnomeBarTest : public DesktopSuite<GnomeHand> {
@@ -43,14 +32,7 @@ class GnomeBarTest : public DesktopSuite<GnomeHand> {
     });
   }
 
-  // The bar with this key file, once it shows at kBar, where its settings put it.
-  std::unique_ptr<Process> StartBar(const std::string& keyFile = "",
-                                    const std::string& moreSettings = "",
-                                    const std::string& scale = "1") {
-    if (!keyFile.empty()) test::WriteBytes(folder_ + "/KavoKey.txt", keyFile);
-    test::WriteBytes(folder_ + "/Kavo.ini",
-                     "[Form]\r\nTop=300\r\nLeft=200\r\nWidth=340\r\n" + moreSettings);
-    session_->GiveFolder(folder_);
+  std::unique_ptr<Process> LaunchBar(const std::string& scale) override {
     auto bar = session_->Start(
         {KAVO_EXECUTABLE, "--home", folder_}, folder_,
         {"LC_ALL=C.UTF-8", "ASAN_OPTIONS=detect_leaks=0", "QT_SCALE_FACTOR=" + scale});
@@ -62,63 +44,13 @@ class GnomeBarTest : public DesktopSuite<GnomeHand> {
         << bar_.x << "," << bar_.y << " " << bar->Errors();
     return bar;
   }
-
-  // A key-recording window of this program, brought to the front once it is mapped (the shell
-  // may keep a new window behind the one the user works in).
-  void StartTarget(const std::string& title, const std::string& appId = "kavo.target") {
-    targets_.push_back(session_->Start({KAVO_WAYLAND_KEY_TARGET, title, Log(title), appId}, folder_,
-                                       {"QT_QPA_PLATFORM=wayland"}));
-    EXPECT_TRUE(WaitUntil([&] {
-      if (hand_->Find(title).title.empty()) return false;
-      hand_->Activate(title);
-      return hand_->Focused() == title;
-    })) << "target "
-        << title << " did not come to the front: " << targets_.back()->Errors();
-  }
-  // A click into the target makes it the bar's (the window in front at the start is passed
-  // over until then); a point of it the bar does not cover.
-  void Choose(const std::string& title) {
-    const Geometry t = hand_->Find(title).rect;
-    for (const int y : {t.y + t.height / 2, t.y + 60, t.y + t.height - 30}) {
-      if (!Inside(bar_, t.x + t.width / 2, y)) {
-        hand_->Click(t.x + t.width / 2, y);
-        break;
-      }
-    }
-    ASSERT_TRUE(WaitUntil([&] { return TitlePixels() > 0; })) << "no title in the strip";
-  }
-
-  // The middle of button i, laid out from the bar's top left corner.
-  void ClickButton(int index) { hand_->Click(bar_.x + 25 + index * 52, bar_.y + 36); }
-  int TitlePixels() {
-    return hand_->CountPixels({bar_.x + 26, bar_.y, bar_.width - 52, 20}, kCoral);
-  }
-
-  Geometry bar_{};
 };
 
 TEST_F(GnomeBarTest, TypesEachDefaultShortcutIntoTheTargetWhichKeepsTheFocus) {
   auto bar = StartBar();
-  StartTarget("Target");
-  Choose("Target");
-  Events expected;
-  const char* keys[] = {"z", "x", "c", "v"};  // Undo, Cut, Copy, Past
-  for (int i = 0; i < 4; ++i) {
-    ClickButton(i);
-    const Events chord = Chord("Control_L", keys[i]);
-    expected.insert(expected.end(), chord.begin(), chord.end());
-    ASSERT_EQ(AwaitReceived("Target", expected.size()), expected) << "button " << i;
-    EXPECT_EQ(hand_->Focused(), "Target") << "the bar kept the focus";
-  }
-  // What the user types goes on to the target.
-  hand_->TapKey(kKeysymA);
-  expected.insert(expected.end(), {"press a", "release a"});
-  EXPECT_EQ(AwaitReceived("Target", expected.size()), expected);
+  ExpectEachDefaultShortcutTypedWhileTheTargetKeepsTheKeyboard();
   hand_->Shot(folder_ + "/gnome.png");
-  if (const char* docs = std::getenv("KAVO_SCREENSHOT_FOLDER")) {
-    std::filesystem::copy_file(folder_ + "/gnome.png", std::string(docs) + "/bar-on-gnome.png",
-                               std::filesystem::copy_options::overwrite_existing);
-  }
+  KeepScreenshot(folder_ + "/gnome.png", "bar-on-gnome.png");
 }
 
 // The shell types a keysym through its layout and drops one it has no key for without a word:
@@ -140,33 +72,11 @@ TEST_F(GnomeBarTest, ACharacterTheLayoutHasNoKeyForIsRefusedAndSaid) {
 }
 
 TEST_F(GnomeBarTest, AWindowActivatedAfterTheTargetWasTakenGetsNothing) {
-  auto bar = StartBar();
-  StartTarget("Target");
-  Choose("Target");
-  StartTarget("Other");
-  ClickButton(0);
-  EXPECT_EQ(AwaitReceived("Target", 4), Chord("Control_L", "z"));
-  std::this_thread::sleep_for(300ms);
-  EXPECT_EQ(Received("Other"), Events{});
-  EXPECT_EQ(hand_->Focused(), "Target");
+  ExpectAWindowActivatedAfterTheTargetWasTakenToGetNothing();
 }
 
-// Following, each window brought forward takes the next click's keys, with its program's set.
 TEST_F(GnomeBarTest, FollowingEachWindowBroughtForwardTakesTheNextClick) {
-  test::WriteBytes(folder_ + "/KavoKey.paint.txt", "Brush,B\r\n");
-  auto bar = StartBar("Undo,Ctrl,Z\r\n", "[Target]\r\nFollow=1\r\n");
-  StartTarget("Editor");
-  Choose("Editor");
-  StartTarget("Paint", "paint");
-  std::this_thread::sleep_for(300ms);  // the set comes on the event loop's next turn
-  ClickButton(0);
-  EXPECT_EQ(AwaitReceived("Paint", 2), (Events{"press b", "release b"}));
-  hand_->Activate("Editor");
-  ASSERT_TRUE(WaitUntil([&] { return hand_->Focused() == "Editor"; }));
-  std::this_thread::sleep_for(300ms);
-  ClickButton(0);
-  EXPECT_EQ(AwaitReceived("Editor", 4), Chord("Control_L", "z"));
-  EXPECT_EQ(Received("Paint").size(), 2u);
+  ExpectEachWindowBroughtForwardToTakeTheNextClickWhenFollowing();
 }
 
 TEST_F(GnomeBarTest, ALatchHoldsThroughAStrokeOnTheTargetAndClosingLetsGoOfAToggle) {
@@ -186,14 +96,7 @@ TEST_F(GnomeBarTest, ALatchHoldsThroughAStrokeOnTheTargetAndClosingLetsGoOfATogg
   const std::string log = test::ReadBytes(Log("Target"));
   EXPECT_LT(log.find("button release 1"), log.find("release space")) << log;
 
-  ClickButton(1);  // Pick: Ctrl stays down until the bar closes.
-  Events expected = pan;
-  expected.push_back("press Control_L");
-  ASSERT_EQ(AwaitReceived("Target", expected.size()), expected);
-  bar->Signal(SIGTERM);
-  EXPECT_EQ(bar->Wait(kPatience), 0) << bar->Errors();
-  expected.push_back("release Control_L");
-  EXPECT_EQ(AwaitReceived("Target", expected.size()), expected);
+  ExpectAToggledCtrlLetGoWhenTheBarCloses(*bar, pan);  // Pick
 }
 
 // A bar that dies with a key down leaves none down: the extension lets go of its keys.
@@ -222,11 +125,7 @@ TEST_F(GnomeBarTest, TheBarStandsWhereItsSettingsPutItAndItsGreenSquareMovesIt) 
       const Geometry moved = hand_->Find(kBarTitle).rect;
       return moved.x == kBar.x + 40 && moved.y == kBar.y + 20;
     })) << "the bar did not follow the pointer";
-    bar->Signal(SIGTERM);
-    EXPECT_EQ(bar->Wait(kPatience), 0) << bar->Errors();
-    const std::string settings = test::ReadBytes(folder_ + "/Kavo.ini");
-    EXPECT_NE(settings.find("Top=320"), std::string::npos) << settings;
-    EXPECT_NE(settings.find("Left=240"), std::string::npos) << settings;
+    ExpectThePlaceSavedOnClose(*bar, 320, 240);  // the drag's end
   }
 }
 
@@ -241,12 +140,7 @@ TEST_F(GnomeBarTest, TheBarStaysAboveOnEveryWorkspace) {
   StartTarget("Other");
   EXPECT_GT(hand_->CountPixels({bar_.x, bar_.y, 20, 20}, kBlue), 300);
   // The settings window is an ordinary one.
-  const auto settingsOpen = [&] { return !hand_->Find("Settings").title.empty(); };
-  hand_->Click(bar_.x + 10, bar_.y + 10);
-  std::this_thread::sleep_for(500ms);
-  hand_->TapKey(0xff54);  // Down: Settings
-  hand_->TapKey(0xff0d);  // Return
-  ASSERT_TRUE(WaitUntil(settingsOpen)) << "no settings window";
+  ASSERT_TRUE(OpenSettings()) << "no settings window";
   EXPECT_FALSE(hand_->Find("Settings").above);
 }
 

@@ -28,6 +28,7 @@ class GnomeHand {
   void Drag(int x0, int y0, int x1, int y1);
   // Taps the key that types this keysym.
   void TapKey(unsigned keysym);
+  static constexpr unsigned kKeyA = 0x61, kKeyDown = 0xff54, kKeyReturn = 0xff0d;
 
   struct Window {
     std::string title, appId;

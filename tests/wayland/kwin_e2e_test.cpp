@@ -19,11 +19,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr char kCoral[] = "#FF7F50";
-constexpr char kBlue[] = "#4169E1";
-// Where the tests' settings put the bar, and its size.
-constexpr Geometry kBar = {200, 300, 340, 130};
-
 // One KWin for the suite, with the keyboard layout the suite names.
 class KWinBarTest : public DesktopSuite<KWinHand> {
  protected:
@@ -33,26 +28,20 @@ class KWinBarTest : public DesktopSuite<KWinHand> {
       hand_ = std::make_unique<KWinHand>(*session_, KAVO_KWIN_DRIVER);
       // The bar runs from one place, which the session authorizes once; each test gives it a
       // settings folder of its own.
-      bar_ = session_->RuntimeFolder() + "/bin/kavo";
+      program_ = session_->RuntimeFolder() + "/bin/kavo";
       std::filesystem::create_directories(session_->RuntimeFolder() + "/bin");
-      std::filesystem::copy_file(KAVO_EXECUTABLE, bar_);
+      std::filesystem::copy_file(KAVO_EXECUTABLE, program_);
       session_->GiveFolder(session_->RuntimeFolder() + "/bin");
-      session_->Authorize(bar_, "org_kde_plasma_window_management,org_kde_kwin_fake_input");
+      session_->Authorize(program_, "org_kde_plasma_window_management,org_kde_kwin_fake_input");
     });
   }
 
-  // The bar with this key file, at kBar; started again while KWin has not read its desktop
-  // file yet (the bar then says so and would reach no Wayland program).
-  std::unique_ptr<Process> StartBar(const std::string& keyFile = "",
-                                    const std::string& moreSettings = "",
-                                    const std::string& scale = "1") {
-    if (!keyFile.empty()) test::WriteBytes(folder_ + "/KavoKey.txt", keyFile);
-    test::WriteBytes(folder_ + "/Kavo.ini",
-                     "[Form]\r\nTop=300\r\nLeft=200\r\nWidth=340\r\n" + moreSettings);
-    session_->GiveFolder(folder_);
+  // Started again while KWin has not read its desktop file yet (the bar then says so and would
+  // reach no Wayland program).
+  std::unique_ptr<Process> LaunchBar(const std::string& scale) override {
     std::unique_ptr<Process> bar;
     const bool drawn = WaitUntil([&] {
-      bar = session_->Start({bar_, "--home", folder_}, folder_,
+      bar = session_->Start({program_, "--home", folder_}, folder_,
                             {"LC_ALL=C.UTF-8", "QT_SCALE_FACTOR=" + scale});
       const bool shown = WaitUntil(
           [&] {
@@ -63,31 +52,11 @@ class KWinBarTest : public DesktopSuite<KWinHand> {
       return shown && bar->Errors().empty();
     });
     EXPECT_TRUE(drawn) << "the bar did not appear where its settings put it: " << bar->Errors();
+    bar_ = kBar;  // a panel, of the size its settings give it
     return bar;
   }
 
-  // A key-recording window with this title, active once it is mapped.
-  void StartTarget(const std::string& title) {
-    targets_.push_back(session_->Start({KAVO_WAYLAND_KEY_TARGET, title, Log(title), "kavo.target"},
-                                       folder_, {"QT_QPA_PLATFORM=wayland"}));
-    EXPECT_TRUE(WaitUntil([&] { return hand_->Active() == title; }))
-        << "target " << title << " did not come to the front: " << targets_.back()->Errors();
-  }
-  // A click into the target makes it the bar's (the window in front at the start is passed
-  // over until then).
-  void Choose(const std::string& title) {
-    const Geometry t = hand_->Find(title).rect;
-    hand_->Click(t.x + t.width - 40, t.y + t.height - 40);
-    ASSERT_TRUE(WaitUntil([&] { return TitlePixels() > 0; })) << "no title in the strip";
-  }
-
-  // The middle of button i, laid out from the bar's top left corner.
-  void ClickButton(int index) { hand_->Click(kBar.x + 25 + index * 52, kBar.y + 36); }
-  int TitlePixels() {
-    return hand_->CountPixels({kBar.x + 26, kBar.y, kBar.width - 52, 20}, kCoral);
-  }
-
-  static inline std::string bar_;
+  static inline std::string program_;
 };
 
 class KWinUsTest : public KWinBarTest {
@@ -97,38 +66,13 @@ class KWinUsTest : public KWinBarTest {
 
 TEST_F(KWinUsTest, TypesEachDefaultShortcutAndTheTargetKeepsTheKeyboard) {
   auto bar = StartBar();
-  StartTarget("Target");
-  Choose("Target");
-  Events expected;
-  const char* keys[] = {"z", "x", "c", "v"};  // Undo, Cut, Copy, Past
-  for (int i = 0; i < 4; ++i) {
-    ClickButton(i);
-    const Events chord = Chord("Control_L", keys[i]);
-    expected.insert(expected.end(), chord.begin(), chord.end());
-    ASSERT_EQ(AwaitReceived("Target", expected.size()), expected) << "button " << i;
-    EXPECT_EQ(hand_->Active(), "Target") << "the bar took the keyboard";
-  }
-  // What the user types goes on to the target.
-  hand_->TapKey(30);  // a
-  expected.insert(expected.end(), {"press a", "release a"});
-  EXPECT_EQ(AwaitReceived("Target", expected.size()), expected);
+  ExpectEachDefaultShortcutTypedWhileTheTargetKeepsTheKeyboard();
   hand_->Shot({0, 0, 1280, 800}, folder_ + "/kwin.png");
-  if (const char* docs = std::getenv("KAVO_SCREENSHOT_FOLDER")) {
-    std::filesystem::copy_file(folder_ + "/kwin.png", std::string(docs) + "/bar-on-kwin.png",
-                               std::filesystem::copy_options::overwrite_existing);
-  }
+  KeepScreenshot(folder_ + "/kwin.png", "bar-on-kwin.png");
 }
 
 TEST_F(KWinUsTest, AWindowActivatedAfterTheTargetWasTakenGetsNothing) {
-  auto bar = StartBar();
-  StartTarget("Target");
-  Choose("Target");
-  StartTarget("Other");
-  ClickButton(0);
-  EXPECT_EQ(AwaitReceived("Target", 4), Chord("Control_L", "z"));
-  std::this_thread::sleep_for(300ms);
-  EXPECT_EQ(Received("Other"), Events{});
-  EXPECT_EQ(hand_->Active(), "Target");
+  ExpectAWindowActivatedAfterTheTargetWasTakenToGetNothing();
 }
 
 // KWin repeats a held Space within itself and takes the repeats for the user's activity, so
@@ -150,14 +94,7 @@ TEST_F(KWinUsTest, ALatchHoldsThroughAStrokeAndClosingLetsGoOfAToggle) {
   const Events pan = {"press space", "release space"};
   ASSERT_EQ(AwaitReceived("Target", pan.size()), pan);
 
-  ClickButton(1);  // Pick: Ctrl stays down until the bar closes.
-  Events expected = pan;
-  expected.push_back("press Control_L");
-  ASSERT_EQ(AwaitReceived("Target", expected.size()), expected);
-  bar->Signal(SIGTERM);
-  EXPECT_EQ(bar->Wait(kPatience), 0) << bar->Errors();
-  expected.push_back("release Control_L");
-  EXPECT_EQ(AwaitReceived("Target", expected.size()), expected);
+  ExpectAToggledCtrlLetGoWhenTheBarCloses(*bar, pan);  // Pick
 }
 
 TEST_F(KWinUsTest, TheBarStaysAboveWhereItsSettingsPutItAndItsGreenSquareMovesIt) {
@@ -170,11 +107,7 @@ TEST_F(KWinUsTest, TheBarStaysAboveWhereItsSettingsPutItAndItsGreenSquareMovesIt
   EXPECT_TRUE(WaitUntil([&] {
     return hand_->CountPixels({kBar.x + 40, kBar.y + 20, 20, 20}, kBlue) > 300;
   })) << "the bar did not follow the pointer";
-  bar->Signal(SIGTERM);
-  EXPECT_EQ(bar->Wait(kPatience), 0) << bar->Errors();
-  const std::string settings = test::ReadBytes(folder_ + "/Kavo.ini");
-  EXPECT_NE(settings.find("Top=320"), std::string::npos) << settings;
-  EXPECT_NE(settings.find("Left=240"), std::string::npos) << settings;
+  ExpectThePlaceSavedOnClose(*bar, 320, 240);  // the drag's end
 }
 
 // Top and Left count screen pixels, whatever the toolkit's own scale factor.
@@ -183,24 +116,8 @@ TEST_F(KWinUsTest, AtTheToolkitsScaleTwoTheBarStandsWhereItsSettingsPutIt) {
   EXPECT_EQ(hand_->CountPixels({kBar.x, kBar.y, 40, 40}, kBlue), 40 * 40);
 }
 
-// Following, each window brought forward takes the next click's keys, with its program's set.
 TEST_F(KWinUsTest, FollowingEachWindowBroughtForwardTakesTheNextClick) {
-  test::WriteBytes(folder_ + "/KavoKey.paint.txt", "Brush,B\r\n");
-  auto bar = StartBar("Undo,Ctrl,Z\r\n", "[Target]\r\nFollow=1\r\n");
-  StartTarget("Editor");
-  Choose("Editor");
-  targets_.push_back(session_->Start({KAVO_WAYLAND_KEY_TARGET, "Paint", Log("Paint"), "paint"},
-                                     folder_, {"QT_QPA_PLATFORM=wayland"}));
-  ASSERT_TRUE(WaitUntil([&] { return hand_->Active() == "Paint"; }));
-  std::this_thread::sleep_for(300ms);  // the set comes on the event loop's next turn
-  ClickButton(0);
-  EXPECT_EQ(AwaitReceived("Paint", 2), (Events{"press b", "release b"}));
-  hand_->Activate("Editor");
-  ASSERT_TRUE(WaitUntil([&] { return hand_->Active() == "Editor"; }));
-  std::this_thread::sleep_for(300ms);
-  ClickButton(0);
-  EXPECT_EQ(AwaitReceived("Editor", 4), Chord("Control_L", "z"));
-  EXPECT_EQ(Received("Paint").size(), 2u);
+  ExpectEachWindowBroughtForwardToTakeTheNextClickWhenFollowing();
 }
 
 // The menu opens on the bar and takes the keyboard while it is open; once it closes, the user's
@@ -214,17 +131,12 @@ TEST_F(KWinUsTest, TheMenuGivesTheKeyboardBackAndTheSettingsWindowOpens) {
   hand_->TapKey(1);  // Escape: its release may reach the target, whose keyboard it is again
   std::this_thread::sleep_for(300ms);
   Events expected = Received("Target");
-  hand_->TapKey(30);  // a
+  hand_->TapKey(KWinHand::kKeyA);
   expected.insert(expected.end(), {"press a", "release a"});
   ASSERT_EQ(AwaitReceived("Target", expected.size()), expected);
-  EXPECT_EQ(hand_->Active(), "Target");
+  EXPECT_EQ(hand_->Focused(), "Target");
 
-  hand_->Click(kBar.x + 10, kBar.y + 10);
-  std::this_thread::sleep_for(500ms);
-  hand_->TapKey(108);  // Down: Settings
-  hand_->TapKey(28);   // Return
-  ASSERT_TRUE(WaitUntil([&] { return !hand_->Find("Settings").title.empty(); }))
-      << "no settings window";
+  ASSERT_TRUE(OpenSettings()) << "no settings window";
   expected = Received("Target");
   ClickButton(0);
   const Events undo = Chord("Control_L", "z");

@@ -133,7 +133,7 @@ KWinHand::Window KWinHand::Find(const std::string& title) {
   return {};
 }
 
-std::string KWinHand::Active() {
+std::string KWinHand::Focused() {
   for (const Window& window : Windows()) {
     if (window.active) return window.title;
   }

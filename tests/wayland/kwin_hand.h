@@ -29,6 +29,7 @@ class KWinHand {
   void Drag(int x0, int y0, int x1, int y1);
   // Taps the key of this evdev code.
   void TapKey(int evdevCode);
+  static constexpr int kKeyA = 30, kKeyDown = 108, kKeyReturn = 28;
 
   struct Window {
     std::string title, appId;
@@ -37,8 +38,8 @@ class KWinHand {
   };
   std::vector<Window> Windows();
   Window Find(const std::string& title);
-  // The title of the active window; "" when none is.
-  std::string Active();
+  // The title of the active window, which has the keyboard; "" when none is.
+  std::string Focused();
   // Asks KWin to activate the window with this title.
   void Activate(const std::string& title);
   // A screenshot of the desktop's rectangle, as PNG.
