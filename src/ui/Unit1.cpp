@@ -10,20 +10,18 @@
 #include <functional>
 
 #include "base/text_codec.h"
-#include "bindings/comma_rule.h"
-#include "bindings/key_strokes.h"
 #include "platform/files.h"
 #include "platform/system.h"
 #include "settings/home_folder.h"
 #include "ui/Unit2.h"
-#include "ui/bar_geometry.h"
 #include "ui/bar_layout.h"
+#include "ui/button_keys.h"
 #include "ui/deferred.h"
 #include "ui/desktop_watch.h"
 #include "ui/error_guard.h"
 #include "ui/menu_captions.h"
+#include "ui/menu_place.h"
 #include "ui/question_box.h"
-#include "ui/screen_geometry.h"
 #include "ui/title_look.h"
 #include "ui/title_tip.h"
 #include "widgets/bar_icon.h"
@@ -232,13 +230,8 @@ void TForm1::ButtonClick(TCornerButton* sender) {
   Acquire(tracker_.ButtonClicked(TargetTracker::Clock::now()));
   desktop_.Tracking().BringWindowToTop(LhWindow);
   // The line the button was built from: edits in the settings window reach the bar at Apply.
-  const Binding binding = BindingForFields(SplitFields(sender->Binding));
-  if (binding.mode == HoldMode::Tap) {
-    Report(desktop_.Keys().SendKeys(TapStrokes(binding.keys)));
-  } else {
-    Report(hold_.Click(sender, binding));
-    buttonBar_->ShowHeld(hold_.Holder());
-  }
+  Report(SendButtonKeys(sender->Binding, sender, desktop_.Keys(), hold_));
+  buttonBar_->ShowHeld(hold_.Holder());
 }
 
 void TForm1::Report(const platform::Injection& injection) {
@@ -397,18 +390,10 @@ void TForm1::Rectangle2Click() {
     PopupMenu1->addActions({SettingMenu, ResizeMenu, ReAcquire, FollowMenu, KeyBindMenu,
                             SaveAsKeyMenu, SaveForAppMenu, MenuItem1, MinimizedMenu, CloseMenu});
   }
-  const double ratio = devicePixelRatioF();
-  QList<QRect> workAreas;
-  for (const QRect& a : TBarPlacement::WorkAreas()) workAreas << RoundedPixels(a, ratio);
-  const QSize menu = PopupMenu1->sizeHint() * ratio;
-  const QPoint at = MenuPosition(QPoint(Left(), Top()), menu, workAreas);
-  if (desktop_.Shell().ToolkitKnowsPlace()) {
-    PopupMenu1->popup(FromScreenPixels(at, ratio));
-  } else {
-    // The toolkit places a popup from where it believes the bar to be, and a desktop may refuse
-    // one that does not touch the bar: the place counts from the bar.
-    PopupMenu1->popup(mapToGlobal((at - QPoint(Left(), Top())) / ratio));
-  }
+  const MenuPlace place =
+      PlaceMenu(QPoint(Left(), Top()), PopupMenu1->sizeHint(), TBarPlacement::WorkAreas(),
+                devicePixelRatioF(), desktop_.Shell().ToolkitKnowsPlace());
+  PopupMenu1->popup(place.fromBar ? mapToGlobal(place.at) : place.at);
 }
 
 void TForm1::Rectangle1MouseDown() {

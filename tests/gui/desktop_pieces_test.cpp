@@ -12,6 +12,7 @@
 #include "ui/alpha_shape.h"
 #include "ui/bar_geometry.h"
 #include "ui/bar_layout.h"
+#include "ui/menu_place.h"
 #include "ui/pointer_tracking.h"
 #include "ui/screen_geometry.h"
 #include "ui/strip_text.h"
@@ -290,6 +291,32 @@ TEST(ScreenGeometry, MenuOpensAtTheCornerAndStaysInsideItsWorkArea) {
       {{-50, 100}, {-50, 100}},    // the corner on no screen: left where it is
   };
   for (const Case& c : cases) EXPECT_EQ(MenuPosition(c.corner, menu, work), c.at);
+}
+
+// At the toolkit's scale 2 the bar's corner and the menu's place are screen pixels, the menu's
+// size and the work areas the toolkit's; where the toolkit does not know the bar's place, the
+// menu's place counts from the bar.
+TEST(ScreenGeometry, TheMenusPlaceAtTheToolkitsScaleOnTheScreenOrFromTheBar) {
+  const QList<QRect> work = {QRect(0, 0, 640, 400)};  // 1280 x 800 screen pixels
+  const QSize menu(150, 200);
+  struct Case {
+    QPoint corner;
+    double ratio;
+    bool toolkitKnowsPlace;
+    QPoint at;
+    bool fromBar;
+  };
+  const Case cases[] = {
+      {{100, 100}, 1, true, {100, 100}, false},
+      {{1100, 100}, 2, true, {490, 50}, false},  // 980 screen pixels: its right edge at 1280
+      {{1100, 100}, 2, false, {-60, 0}, true},
+      {{100, 100}, 2, false, {0, 0}, true},
+  };
+  for (const Case& c : cases) {
+    const MenuPlace place = PlaceMenu(c.corner, menu, work, c.ratio, c.toolkitKnowsPlace);
+    EXPECT_EQ(place.at, c.at) << c.corner.x() << " at " << c.ratio;
+    EXPECT_EQ(place.fromBar, c.fromBar);
+  }
 }
 
 TEST(ScreenGeometry, FirstPlacementCentresTheOuterRectangle) {
