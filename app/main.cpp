@@ -44,6 +44,8 @@ int main(int argc, char** argv) {
                stderr);
     return 1;
   }
+  // Before the toolkit starts its threads: the guardian is a fork of this process.
+  kavo::platform::GuardKeysOfThisProcess();
   // The platform that reaches most programs, unless the user named one: on Wayland the wayland
   // platform where the compositor lets the bar type, XWayland where it does not.
   std::string note;

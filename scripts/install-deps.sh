@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-qpa-plugins libx11-dev libxtst-dev libxext-dev libxi-dev libxfixes-dev libxdo-dev
+  qt6-base-dev qt6-qpa-plugins libuchardet-dev libx11-dev libxtst-dev libxext-dev libxi-dev libxfixes-dev libxdo-dev
   xvfb xauth xserver-common xfonts-base x11-xkb-utils x11-xserver-utils openbox xcompmgr xdotool wmctrl
   x11-utils imagemagick
   qt6-wayland libwayland-dev libxkbcommon-dev sway grim weston nlohmann-json3-dev

@@ -89,8 +89,14 @@ void KeyList::LoadFromFile(std::u16string_view path) {
     // text and its line table at once.
     const std::string bytes = ReadFileBytes(path);
     const DetectedEncoding detected = DetectEncoding(bytes);
-    encoding_ = detected.encoding;
-    text = DecodeBody(std::string_view(bytes).substr(detected.signatureLength), detected.encoding);
+    FileForm form;
+    form.encoding = detected.encoding;
+    form.signature = detected.signatureLength > 0;
+    form_.encoding = detected.encoding;
+    text = DecodeBody(std::string_view(bytes).substr(detected.signatureLength), form);
+    form.lineBreak = FirstLineBreak(text);
+    form_ = form;
+    unfaithfulFile_ = form.faithful ? u"" : platform::FullPath(path);
   }
   std::vector<LineSpan> lines = FindLines(text);
   liveUnits_ = 0;
@@ -101,13 +107,20 @@ void KeyList::LoadFromFile(std::u16string_view path) {
 }
 
 void KeyList::SaveToFile(std::u16string_view path) const {
+  if (!unfaithfulFile_.empty() && platform::FullPath(path) == unfaithfulFile_) {
+    throw EFCreateError(
+        unfaithfulFile_,
+        u"このファイルの文字コードを判別できません。上書きすると内容が失われるため、"
+        u"別の名前で保存してください");
+  }
+  const std::u16string_view lineBreak = form_.lineBreak == LineBreak::Lf ? u"\n" : u"\r\n";
   std::u16string text;
-  text.reserve(liveUnits_ + 2 * lines_.size());
+  text.reserve(liveUnits_ + lineBreak.size() * lines_.size());
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     text += View(i);
-    text += u"\r\n";
+    text += lineBreak;
   }
-  WriteFileBytes(path, EncodeFileText(text, encoding_));
+  WriteFileBytes(path, EncodeFileText(text, form_));
 }
 
 const std::vector<std::u16string>& DefaultBindings() {

@@ -30,12 +30,16 @@ class KeyList {
 
   // Replaces the lines with those of the file. The encoding found is remembered as soon as the
   // file is open, even when decoding then fails (EEncodingError, lines unchanged); a file that
-  // cannot be opened is EFOpenError and changes nothing.
+  // cannot be opened is EFOpenError and changes nothing. So is the rest of the file's form: its
+  // signature, its line break, the code page its bytes were read in.
   void LoadFromFile(std::u16string_view path);
-  // Writes every line followed by CR LF, in the remembered encoding (ANSI when none).
+  // Writes every line followed by the remembered line break, in the remembered form (ANSI with
+  // the system's line break when nothing was loaded). A file whose bytes no code page read
+  // exactly is not overwritten: EFCreateError, saying why, and the file stays as it is.
   void SaveToFile(std::u16string_view path) const;
 
-  TextEncoding Encoding() const { return encoding_; }
+  TextEncoding Encoding() const { return form_.encoding; }
+  const FileForm& Form() const { return form_; }
 
   // Changes with every change of the lines, and differs between lists: whoever built something
   // from the lines can tell whether they still stand as they were.
@@ -54,7 +58,9 @@ class KeyList {
   std::u16string text_;
   std::vector<LineSpan> lines_;
   std::size_t liveUnits_ = 0;
-  TextEncoding encoding_ = TextEncoding::None;
+  FileForm form_;
+  // The file the lines were loaded from, where its bytes were not read exactly.
+  std::u16string unfaithfulFile_;
   std::uint64_t generation_ = 0;
 };
 

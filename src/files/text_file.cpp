@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <optional>
 
 #include "base/errors.h"
 #include "base/text_codec.h"
@@ -30,8 +32,53 @@ DetectedEncoding DetectEncoding(std::string_view bytes) {
   return {TextEncoding::Ansi, 0};
 }
 
+namespace {
+
+bool IsAscii(std::string_view bytes) {
+  for (const char c : bytes) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+// The body's text when the code page reads every byte as a character of its own, so that
+// writing the text back gives the very bytes.
+std::optional<std::u16string> ReadExactly(const platform::CodePage& page, std::string_view body) {
+  std::u16string text = page.Decode(body);
+  if (IsAscii(body)) return text;  // every code page here reads ASCII as ASCII
+  const std::optional<std::string> back = page.Encode(text);
+  if (!back || *back != body) return std::nullopt;
+  return text;
+}
+
+std::u16string DecodeAnsi(std::string_view body, FileForm& form) {
+  const platform::CodePage& legacy = platform::LegacyCodePage();
+  if (auto text = ReadExactly(legacy, body)) return std::move(*text);
+  for (const unsigned id : platform::LikelyCodePages(body)) {
+    if (id == legacy.Id()) continue;
+    const std::unique_ptr<platform::CodePage> page = platform::MakeCodePage(id);
+    if (!page) continue;
+    if (auto text = ReadExactly(*page, body)) {
+      form.codePage = id;
+      return std::move(*text);
+    }
+  }
+  form.faithful = false;
+  return legacy.Decode(body);
+}
+
+}  // namespace
+
 std::u16string DecodeBody(std::string_view body, TextEncoding encoding) {
-  switch (encoding) {
+  FileForm form;
+  form.encoding = encoding;
+  return DecodeBody(body, form);
+}
+
+std::u16string DecodeBody(std::string_view body, FileForm& form) {
+  form.codePage = 0;
+  form.faithful = true;
+  switch (form.encoding) {
     case TextEncoding::Utf8: {
       auto text = DecodeUtf8Strict(body);
       if (!text) throw EEncodingError();
@@ -40,12 +87,18 @@ std::u16string DecodeBody(std::string_view body, TextEncoding encoding) {
     case TextEncoding::Utf16LE:
     case TextEncoding::Utf16BE:
       if (body.size() == 1) throw EEncodingError();
-      return DecodeUtf16(body, encoding == TextEncoding::Utf16BE);
+      return DecodeUtf16(body, form.encoding == TextEncoding::Utf16BE);
     case TextEncoding::None:
     case TextEncoding::Ansi:
       break;
   }
-  return platform::LegacyCodePage().Decode(body);
+  return DecodeAnsi(body, form);
+}
+
+LineBreak FirstLineBreak(std::u16string_view text) {
+  const std::size_t end = text.find_first_of(u"\r\n");
+  if (end == std::u16string_view::npos) return kSystemLineBreak;
+  return text[end] == u'\n' ? LineBreak::Lf : LineBreak::CrLf;
 }
 
 namespace {
@@ -89,12 +142,18 @@ std::vector<std::u16string> SplitLines(std::u16string_view text) {
 }
 
 std::string EncodeFileText(std::u16string_view text, TextEncoding encoding) {
-  switch (encoding) {
+  FileForm form;
+  form.encoding = encoding;
+  return EncodeFileText(text, form);
+}
+
+std::string EncodeFileText(std::u16string_view text, const FileForm& form) {
+  switch (form.encoding) {
     case TextEncoding::Utf8:
       return Utf8WithSignature(text);
     case TextEncoding::Utf16LE:
     case TextEncoding::Utf16BE: {
-      const bool big = encoding == TextEncoding::Utf16BE;
+      const bool big = form.encoding == TextEncoding::Utf16BE;
       std::string out(big ? kUtf16BESignature : kUtf16LESignature);
       AppendUtf16(out, text, big);
       return out;
@@ -103,10 +162,12 @@ std::string EncodeFileText(std::u16string_view text, TextEncoding encoding) {
     case TextEncoding::Ansi:
       break;
   }
-  const platform::CodePage& codePage = platform::LegacyCodePage();
-  if (codePage.Id() == platform::kUtf8CodePage) return Utf8WithSignature(text);
-  // Bytes that begin like a signature ("ÿþ" in Windows-1252) would be read back in another
-  // encoding: such text, too, goes out as UTF-8 with its signature.
+  std::unique_ptr<platform::CodePage> own;
+  if (form.codePage != 0) own = platform::MakeCodePage(form.codePage);
+  const platform::CodePage& codePage = own ? *own : platform::LegacyCodePage();
+  if (codePage.Id() == platform::kUtf8CodePage && form.signature) return Utf8WithSignature(text);
+  // Bytes that begin like a signature ("ÿþ" in Windows-1252, U+FEFF in UTF-8) would be read back
+  // in another encoding: such text, too, goes out as UTF-8 with its signature.
   if (auto bytes = codePage.Encode(text)) {
     if (DetectEncoding(*bytes).encoding == TextEncoding::Ansi) return std::move(*bytes);
   }

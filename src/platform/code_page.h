@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kavo::platform {
 
@@ -25,6 +26,11 @@ class CodePage {
 
 // Backend: the code page with the given number, or nullptr where the platform lacks it.
 std::unique_ptr<CodePage> MakeCodePage(unsigned id);
+
+// Backend: the code pages whose text these bytes most likely are, likeliest first, by what a
+// character-set detector makes of them and by the user's language; empty where the system has no
+// way to tell. Ids for MakeCodePage.
+std::vector<unsigned> LikelyCodePages(std::string_view bytes);
 
 // Backend: the code page of this system, made once.
 const CodePage& SystemCodePage();

@@ -4,6 +4,7 @@
 #include "platform/desktop.h"
 
 #include "base/text_codec.h"
+#include "platform/key_guard.h"
 #include "platform/system.h"
 
 #include <cstdlib>
@@ -122,6 +123,22 @@ std::string PreferredPlatform([[maybe_unused]] std::string& note) {
   note.clear();  // nothing better: the wayland platform says what is missing
 #endif
   return "";
+}
+
+namespace {
+
+void ReleaseKeysLeftDown([[maybe_unused]] std::string_view desktop,
+                         [[maybe_unused]] std::string_view address,
+                         [[maybe_unused]] const std::vector<std::uint32_t>& codes) {
+#ifndef _WIN32
+  if (desktop == "x11") x11::ReleaseKeysOnDisplay(std::string(address), codes);
+#endif
+}
+
+}  // namespace
+
+void GuardKeysOfThisProcess() {
+  StartKeyGuard(&ReleaseKeysLeftDown);
 }
 
 std::unique_ptr<Desktop> MakeDesktop([[maybe_unused]] std::string_view platformName) {

@@ -59,4 +59,9 @@ std::string PreferredPlatform(std::string& note);
 // are refused with the reason.
 std::unique_ptr<Desktop> MakeUnavailableDesktop(std::string problem, bool placesWindows = false);
 
+// Starts the guardian that lets go of the keys the bar holds should its process end without
+// doing so (see key_guard.h), for every desktop backend of this build. Call it before any thread
+// starts.
+void GuardKeysOfThisProcess();
+
 }  // namespace kavo::platform

@@ -10,6 +10,13 @@ namespace kavo::platform {
 // The system's own error code of a failed call (errno, or GetLastError on Windows); 0 is none.
 using ErrorCode = int;
 
+// Whether text files of this system end their lines in CR LF (Windows) rather than LF.
+#ifdef _WIN32
+inline constexpr bool kSystemLinesEndInCrLf = true;
+#else
+inline constexpr bool kSystemLinesEndInCrLf = false;
+#endif
+
 // The most a file may hold to be read: far above any key or settings file a person writes, and
 // far below what would exhaust memory.
 inline constexpr std::uint64_t kMaxReadBytes = 64ull << 20;

@@ -86,5 +86,23 @@ TEST_F(HeldKeysTest, ClosingTheBarOrEndingTheSessionLetsGoOfHeldKeys) {
   }
 }
 
+// A bar that is killed cannot let go itself: its guardian does, and the user's next letter is a
+// letter again, not a shortcut.
+TEST_F(HeldKeysTest, KeysAKilledBarHeldComeUp) {
+  test::WriteBytes(folder_ + "/KavoKey.txt", "Pick,Ctrl,,,latch\r\n");
+  auto target = StartTarget("Target", 400, 300, "", {"modifiers"});
+  auto bar = StartBar(kWideBar);
+  ClickAt(ButtonX(0), kButtonY);
+  ASSERT_TRUE(WaitUntil([] { return KeysDown() == std::vector<std::string>{"Control_L"}; }))
+      << testing::PrintToString(KeysDown());
+  bar->Signal(SIGKILL);
+  bar->Wait(kPatience);
+  ASSERT_TRUE(WaitUntil([] { return KeysDown().empty(); })) << testing::PrintToString(KeysDown());
+  const std::size_t before = Received("Target").size();
+  Sh("xdotool key a");
+  const Events received = AwaitReceived("Target", before + 2);
+  EXPECT_EQ(Events(received.end() - 2, received.end()), (Events{"press a", "release a"}));
+}
+
 }  // namespace
 }  // namespace kavo::e2e

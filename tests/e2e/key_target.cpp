@@ -15,7 +15,8 @@
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s TITLE LOGFILE [X Y [buttons] [class=NAME]]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s TITLE LOGFILE [X Y [buttons] [modifiers] [class=NAME]]\n",
+                 argv[0]);
     return 2;
   }
   Display* display = XOpenDisplay(nullptr);
@@ -44,10 +45,12 @@ int main(int argc, char** argv) {
   Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
   XSetWMProtocols(display, window, &deleteWindow, 1);
   // With "buttons", pointer button presses and releases are logged among the keys; with
-  // "class=NAME" the window's WM_CLASS is ("name", NAME), as a program of that name sets it.
-  bool buttons = false;
+  // "class=NAME" the window's WM_CLASS is ("name", NAME), as a program of that name sets it; with
+  // "modifiers", a key pressed while Shift or Control is down says so ("press a +Control").
+  bool buttons = false, modifiers = false;
   for (int i = 5; i < argc; ++i) {
     if (std::strcmp(argv[i], "buttons") == 0) buttons = true;
+    if (std::strcmp(argv[i], "modifiers") == 0) modifiers = true;
     if (std::strncmp(argv[i], "class=", 6) == 0) {
       std::string name = argv[i] + 6;
       std::string instance = name;
@@ -75,8 +78,11 @@ int main(int argc, char** argv) {
     } else if (event.type == KeyPress || event.type == KeyRelease) {
       const KeySym sym = XLookupKeysym(&event.xkey, 0);
       const char* name = XKeysymToString(sym);
-      std::fprintf(log, "%s %s\n", event.type == KeyPress ? "press" : "release",
-                   name ? name : "NoSymbol");
+      std::string held;
+      if (modifiers && (event.xkey.state & ShiftMask)) held += " +Shift";
+      if (modifiers && (event.xkey.state & ControlMask)) held += " +Control";
+      std::fprintf(log, "%s %s%s\n", event.type == KeyPress ? "press" : "release",
+                   name ? name : "NoSymbol", held.c_str());
       std::fflush(log);
     } else if (event.type == ButtonPress || event.type == ButtonRelease) {
       std::fprintf(log, "button %s %u\n", event.type == ButtonPress ? "press" : "release",

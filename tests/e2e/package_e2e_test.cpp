@@ -67,7 +67,7 @@ TEST_F(PackageTest, AnOrdinaryUsersFilesGoToTheConfigFolderAndOneBarRunsPerFolde
 
   AddF1BindingInTheSettings("Help", config_ + "/KavoKey.txt");
   EXPECT_EQ(test::ReadBytes(config_ + "/KavoKey.txt"),
-            "\xEF\xBB\xBFUndo,Ctrl,Z\r\nCut,Ctrl,X\r\nCopy,Ctrl,C\r\nPast,Ctrl,V\r\nHelp,F1\r\n");
+            "\xEF\xBB\xBFUndo,Ctrl,Z\nCut,Ctrl,X\nCopy,Ctrl,C\nPast,Ctrl,V\nHelp,F1\n");
   EXPECT_EQ(fs::status(config_).permissions() & fs::perms::all, fs::perms::owner_all);
   Sh("wmctrl -c Settings");
 

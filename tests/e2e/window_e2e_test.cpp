@@ -109,7 +109,7 @@ TEST_F(WindowTest, BindingAddedInTheSettingsWindowTypesItsKeysAfterApply) {
 
   AddF1BindingInTheSettings("Help");
   EXPECT_EQ(test::ReadBytes(folder_ + "/KavoKey.txt"),
-            "\xEF\xBB\xBFUndo,Ctrl,Z\r\nCut,Ctrl,X\r\nCopy,Ctrl,C\r\nPast,Ctrl,V\r\nHelp,F1\r\n");
+            "\xEF\xBB\xBFUndo,Ctrl,Z\nCut,Ctrl,X\nCopy,Ctrl,C\nPast,Ctrl,V\nHelp,F1\n");
 
   // The menu was driven with the keyboard: a stray release of Return may reach the target.
   const std::size_t before = Received("Target").size();

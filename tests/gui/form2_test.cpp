@@ -21,6 +21,7 @@
 
 #include "bar_fixture.h"
 #include "platform/code_page.h"
+#include "platform/files.h"
 #include "test_support.h"
 #include "ui/Unit1.h"
 #include "ui/error_guard.h"
@@ -31,6 +32,14 @@ namespace {
 
 using test::U16;
 using Lines = std::vector<std::u16string>;
+
+// The bytes of a file the bar writes new: its lines end as the system's text files do.
+std::string NewFile(std::string lines) {
+  if (!platform::kSystemLinesEndInCrLf) return lines;
+  std::string crlf;
+  for (const char c : lines) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return crlf;
+}
 using namespace std::string_literals;
 
 class SettingsTest : public test::BarFixture {
@@ -488,7 +497,7 @@ TEST_F(SettingsTest, ApplySetsTheLookRebuildsTheBarAndWritesTheKeyFile) {
   EXPECT_EQ(ButtonShadow(*form1_), nullptr);
   EXPECT_EQ(form1_->FlowLayout1->VerticalGap(), 6.0f);
   EXPECT_EQ(test::ReadBytes(dir_.Native("KavoKey.txt")),
-            "Undo,Ctrl,Z\r\nCut,Ctrl,X\r\nCopy,Ctrl,C\r\nPast,Ctrl,V\r\nRedo,Ctrl,Shift,Z\r\n");
+            NewFile("Undo,Ctrl,Z\nCut,Ctrl,X\nCopy,Ctrl,C\nPast,Ctrl,V\nRedo,Ctrl,Shift,Z\n"));
 }
 
 TEST_F(SettingsTest, NumberBoxesCommitTypedTextByTheirRules) {
@@ -575,7 +584,7 @@ TEST_F(SettingsTest, SaveAsKeyBindWritesTheListButKeepsTheCurrentKeyFile) {
   test::WriteBytes(copy, "replaced without a question");
   answers_ = {copy, ""};
   form1_->SaveAsKeyMenu->trigger();
-  EXPECT_EQ(test::ReadBytes(copy), "Undo,Ctrl,Z\r\nCut,Ctrl,X\r\nCopy,Ctrl,C\r\nPast,Ctrl,V\r\n");
+  EXPECT_EQ(test::ReadBytes(copy), NewFile("Undo,Ctrl,Z\nCut,Ctrl,X\nCopy,Ctrl,C\nPast,Ctrl,V\n"));
   EXPECT_EQ(form1_->KeyFile, U16(dir_.Native("KavoKey.txt")));
   form1_->SaveAsKeyMenu->trigger();
   EXPECT_EQ(asked_, (std::vector<std::string>{"save ", "save " + copy}));

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -31,6 +33,8 @@ class KeyFileTest : public testing::Test {
     list.SaveToFile(dir_.File("out.txt"));
     return test::ReadBytes(dir_.Native("out.txt"));
   }
+
+  static std::string NativeLineEnd() { return kSystemLineBreak == LineBreak::CrLf ? "\r\n" : "\n"; }
 
   platform::ScopedCodePage codePage_{1252};
   test::TempDir dir_;
@@ -225,25 +229,67 @@ TEST_F(KeyFileTest, SavingWritesBackTheBytesItLoaded) {
   }
 }
 
-TEST_F(KeyFileTest, EveryLineEndsInCrLfAndTheSignatureIsAlwaysWritten) {
+// Each line is written with the line end the file's first line has (a lone CR counts as CR LF);
+// a file with none gets the system's.
+TEST_F(KeyFileTest, LinesEndAsTheFilesFirstLineEndAndTheSignatureStays) {
+  const std::string native = NativeLineEnd();
   const struct {
     std::string loaded;
     std::string saved;
   } cases[] = {
-      {"A\nB", "A\r\nB\r\n"},           {"A\rB\r", "A\r\nB\r\n"}, {"", ""},
-      {"\xEF\xBB\xBF", "\xEF\xBB\xBF"}, {"\xFF\xFE", "\xFF\xFE"}, {"\xFE\xFF", "\xFE\xFF"},
+      {"A\nB", "A\nB\n"},
+      {"A\nB\r\nC", "A\nB\nC\n"},
+      {"A\r\nB\nC", "A\r\nB\r\nC\r\n"},
+      {"A\rB\r", "A\r\nB\r\n"},
+      {"A", "A" + native},
+      {"", ""},
+      {"\xEF\xBB\xBF", "\xEF\xBB\xBF"},
+      {"\xFF\xFE", "\xFF\xFE"},
+      {"\xFE\xFF", "\xFE\xFF"},
+      {"\xEF\xBB\xBF"
+       "A\nB",
+       "\xEF\xBB\xBF"
+       "A\nB\n"},
+      {"\xFF\xFE"
+       "A\0\n\0"s,
+       "\xFF\xFE"
+       "A\0\n\0"s},
   };
   for (const auto& c : cases) {
     KeyList list;
     list.LoadFromFile(Write(c.loaded));
-    EXPECT_EQ(Saved(list), c.saved);
+    EXPECT_EQ(Saved(list), c.saved) << testing::PrintToString(c.loaded);
   }
 }
 
+// Where the legacy code page is UTF-8 (most Linux systems), a file read without signature is
+// written back without one, as the editor that made it wrote it.
+TEST_F(KeyFileTest, AUtf8FileWithoutSignatureIsWrittenBackWithoutOne) {
+  platform::ScopedCodePage utf8(65001);
+  for (const std::string bytes : {"Undo,Ctrl,Z\n", "\xE5\x85\x83,Ctrl,Z\r\nB\r\n"}) {
+    KeyList list;
+    list.LoadFromFile(Write(bytes));
+    EXPECT_EQ(Saved(list), bytes);
+  }
+  KeyList list;
+  list.LoadFromFile(Write("Undo,Ctrl,Z\n"));
+  list.Add(U16("元,Ctrl,Y"));
+  EXPECT_EQ(Saved(list), "Undo,Ctrl,Z\n\xE5\x85\x83,Ctrl,Y\n");
+  // A first line that begins with U+FEFF would read back as a signature: it gets one of its own.
+  KeyList feff;
+  feff.LoadFromFile(Write("A\n"));
+  feff.Clear();
+  feff.Add(u"\uFEFFA");
+  EXPECT_EQ(Saved(feff),
+            "\xEF\xBB\xBF\xEF\xBB\xBF"
+            "A\n");
+}
 TEST_F(KeyFileTest, AListNeverLoadedSavesInTheLegacyCodePage) {
   KeyList list;
   for (const auto& line : DefaultBindings()) list.Add(line);
-  const std::string text = "Undo,Ctrl,Z\r\nCut,Ctrl,X\r\nCopy,Ctrl,C\r\nPast,Ctrl,V\r\n";
+  const std::string n = NativeLineEnd();
+  const std::string text =
+      "Undo,Ctrl,Z" + n + "Cut,Ctrl,X" + n + "Copy,Ctrl,C" + n + "Past,Ctrl,V" + n;
   EXPECT_EQ(Saved(list), text);
   {
     platform::ScopedCodePage utf8(65001);
@@ -320,10 +366,104 @@ TEST_F(KeyFileTest, TextThatWouldLookLikeASignatureIsSavedAsUtf8) {
 
 TEST_F(KeyFileTest, Utf16KeepsUnpairedSurrogates) {
   KeyList list;
-  list.LoadFromFile(Write("\xFF\xFE"));
+  list.LoadFromFile(
+      Write("\xFF\xFE"
+            "A\0\r\0\n\0"s));
   list.Add(std::u16string(u"x\xD800y"));
-  EXPECT_EQ(Saved(list), "\xFF\xFEx\0\x00\xD8y\0\r\0\n\0"s);
+  EXPECT_EQ(Saved(list),
+            "\xFF\xFE"
+            "A\0\r\0\n\0x\0\x00\xD8y\0\r\0\n\0"s);
 }
+
+#ifndef _WIN32
+// The user's language, which ranks the likely code pages, set aside for the test.
+class WithoutLanguage {
+ public:
+  WithoutLanguage() {
+    if (const char* all = std::getenv("LC_ALL")) saved_ = all;
+    ::setenv("LC_ALL", "C", 1);
+  }
+  ~WithoutLanguage() {
+    if (saved_) {
+      ::setenv("LC_ALL", saved_->c_str(), 1);
+    } else {
+      ::unsetenv("LC_ALL");
+    }
+  }
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+// Files a Windows program wrote, in code page 932 and 1252 without signature, on a system whose
+// own character set is UTF-8: read in the code page they came in, and written back in it, byte
+// for byte as that program would have written them.
+TEST_F(KeyFileTest, AWindowsFileWithoutSignatureKeepsItsCodePageOnAUtf8System) {
+  platform::ScopedCodePage utf8(65001);
+  WithoutLanguage language;
+  const struct {
+    unsigned codePage;
+    std::string bytes;
+    Lines lines;
+    std::string added;  // a line the user adds, and its bytes in the code page
+    std::string addedBytes;
+  } cases[] = {
+      {932,
+       "\x8c\xb3\x82\xc9\x96\xdf\x82\xb7,Ctrl,Z\r\n\x90\xd8\x82\xe8\x8e\xe6\x82\xe8,Ctrl,X\r\n"
+       "\x83\x52\x83\x73\x81\x5b,Ctrl,C\r\n\x93\x5c\x82\xe8\x95\x74\x82\xaf,Ctrl,V\r\n",
+       {U16("元に戻す,Ctrl,Z"), U16("切り取り,Ctrl,X"), U16("コピー,Ctrl,C"),
+        U16("貼り付け,Ctrl,V")},
+       "全選択,Ctrl,A",
+       "\x91\x53\x91\x49\x91\xf0,Ctrl,A\r\n"},
+      {1252,
+       "R\xfc"
+       "ckg\xe4"
+       "ngig,Strg,Z\r\nAusschneiden,Strg,X\r\nKopieren,Strg,C\r\nEinf\xfc"
+       "gen,Strg,V\r\n",
+       {U16("Rückgängig,Strg,Z"), u"Ausschneiden,Strg,X", u"Kopieren,Strg,C",
+        U16("Einfügen,Strg,V")},
+       "Größe,Strg,G",
+       "Gr\xf6\xdf"
+       "e,Strg,G\r\n"},
+  };
+  for (const auto& c : cases) {
+    const std::u16string path = Write(c.bytes);
+    KeyList list;
+    list.LoadFromFile(path);
+    EXPECT_EQ(list.Lines(), c.lines) << c.codePage;
+    EXPECT_EQ(list.Form().codePage, c.codePage);
+    list.Add(U16(c.added));
+    list.Move(4, 0);
+    list.SaveToFile(path);
+    EXPECT_EQ(test::ReadBytes(dir_.Native("keys.txt")), c.addedBytes + c.bytes) << c.codePage;
+  }
+}
+
+// Bytes no code page reads exactly hold text the bar shows only with substitutes: saving them
+// over the file would destroy it, so the save is refused and the file stays as it was. Saved
+// under another name, the list is written as usual.
+TEST_F(KeyFileTest, AFileNoCodePageReadsIsNeverOverwritten) {
+  platform::ScopedCodePage utf8(65001);
+  WithoutLanguage language;
+  const std::string bytes = "Undo,Ctrl,Z\r\n\x81\x8D\x8F\x90\x9D\xFF\xFF\x80\x80,Ctrl,Z\r\n";
+  const std::u16string path = Write(bytes);
+  KeyList list;
+  list.LoadFromFile(path);
+  ASSERT_EQ(list.Count(), 2);
+  EXPECT_FALSE(list.Form().faithful);
+  list.Add(u"Cut,Ctrl,X");
+  try {
+    list.SaveToFile(path);
+    ADD_FAILURE() << "overwrote it";
+  } catch (const EFCreateError& e) {
+    EXPECT_TRUE(
+        e.Message().starts_with("ファイル \"" + dir_.Native("keys.txt") + "\" を作成できません。"))
+        << e.Message();
+  }
+  EXPECT_EQ(test::ReadBytes(dir_.Native("keys.txt")), bytes);
+  EXPECT_TRUE(Saved(list).ends_with("Cut,Ctrl,X\r\n"));
+}
+#endif
 
 }  // namespace
 }  // namespace kavo

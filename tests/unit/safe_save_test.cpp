@@ -43,7 +43,10 @@ class SafeSaveTest : public testing::Test {
 
   platform::ScopedCodePage codePage_{1252};
   test::TempDir dir_;
-  const std::string saved_ = "Undo,Ctrl,Z\r\nCut,Ctrl,X\r\nCopy,Ctrl,C\r\nPast,Ctrl,V\r\n";
+  // A new list's lines end as the system's text files do.
+  const std::string n_ = platform::kSystemLinesEndInCrLf ? "\r\n" : "\n";
+  const std::string saved_ =
+      "Undo,Ctrl,Z" + n_ + "Cut,Ctrl,X" + n_ + "Copy,Ctrl,C" + n_ + "Past,Ctrl,V" + n_;
 };
 
 TEST_F(SafeSaveTest, ReplacesTheFileAndLeavesNothingElseBehind) {

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <cwchar>
+#include <vector>
+
 #include "platform/code_page.h"
 #include "platform/win32/wide.h"
 
@@ -49,6 +52,18 @@ std::unique_ptr<CodePage> MakeCodePage(unsigned id) {
   if (id == kUtf8CodePage) return MakeUtf8CodePage();
   if (!IsValidCodePage(id)) return nullptr;
   return std::make_unique<Win32CodePage>(id);
+}
+
+// Windows has no character-set detector of its own to lean on; the ANSI code page of the user's
+// locale is the one their other files were written in where the system itself runs in UTF-8.
+std::vector<unsigned> LikelyCodePages(std::string_view) {
+  wchar_t digits[8] = {};
+  if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_IDEFAULTANSICODEPAGE, digits, 8) <= 0) {
+    return {};
+  }
+  const unsigned id = static_cast<unsigned>(wcstoul(digits, nullptr, 10));
+  if (id == 0 || id == CP_UTF8) return {};
+  return {id};
 }
 
 const CodePage& SystemCodePage() {

@@ -18,6 +18,13 @@ Injection X11KeyInjection::SendKeys(const std::vector<KeyStroke>& strokes) {
   if (strokes.empty()) return Injection::Done();
   // Plan every key before the first event, so that a binding is sent whole or not at all.
   const std::vector<KeyPlan> plans = PlanKeys(strokes);
+  std::vector<std::uint32_t> pressed;
+  for (std::size_t i = 0; i < strokes.size(); ++i) {
+    if (strokes[i].release || plans[i].keycode == 0) continue;
+    pressed.insert(pressed.end(), plans[i].modifiers.begin(), plans[i].modifiers.end());
+    pressed.push_back(plans[i].keycode);
+  }
+  guard_.Pressing(pressed);
   for (std::size_t i = 0; i < strokes.size(); ++i) {
     const KeyPlan& plan = plans[i];
     if (plan.keycode == 0) continue;
@@ -32,6 +39,7 @@ Injection X11KeyInjection::SendKeys(const std::vector<KeyStroke>& strokes) {
     }
   }
   XSync(display_, False);
+  guard_.Released(pressed);
   return Injection::Done();
 }
 
@@ -40,6 +48,13 @@ Injection X11KeyInjection::PressKeys(const std::vector<KeyStroke>& keys, HeldKey
   if (!refusal_.empty()) return Injection::Refused(refusal_);
   if (keys.empty()) return Injection::Done();
   const std::vector<KeyPlan> plans = PlanKeys(keys);
+  std::vector<std::uint32_t> pressing;
+  for (const KeyPlan& plan : plans) {
+    if (plan.keycode == 0) continue;
+    pressing.insert(pressing.end(), plan.modifiers.begin(), plan.modifiers.end());
+    pressing.push_back(plan.keycode);
+  }
+  guard_.Pressing(pressing);
   for (const KeyPlan& plan : plans) {
     if (plan.keycode == 0) continue;
     for (const KeyCode mod : plan.modifiers) {
@@ -65,6 +80,7 @@ Injection X11KeyInjection::ReleaseKeys(const HeldKeys& held) {
     }
   }
   XSync(display_, False);
+  guard_.Released(held.codes);
   return Injection::Done();
 }
 

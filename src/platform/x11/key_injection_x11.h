@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/key_guard.h"
 #include "platform/key_injection.h"
 #include "platform/x11/keymap_x11.h"
 
@@ -36,6 +37,8 @@ class X11KeyInjection final : public KeyInjection {
 
   Display* display_;
   std::string refusal_;
+  // Told of every key before it goes down, so that none stays down if the bar is killed.
+  KeyGuard& guard_ = ProcessKeyGuard();
   Keymap keymap_{display_};
   // Every key PressKeys put down and ReleaseKeys has not let go yet.
   std::vector<std::uint32_t> down_;

@@ -11,6 +11,7 @@ extern "C" {
 #include <xdo.h>
 }
 
+#include "platform/key_guard.h"
 #include "platform/x11/desktop_news.h"
 #include "platform/x11/key_injection_x11.h"
 #include "platform/x11/window_shell_x11.h"
@@ -105,7 +106,18 @@ std::unique_ptr<Desktop> MakeX11Desktop() {
     XCloseDisplay(display);
     return nullptr;
   }
+  ProcessKeyGuard().Watch("x11", DisplayString(display));
   return std::make_unique<X11Desktop>(display);
+}
+
+void ReleaseKeysOnDisplay(const std::string& name, const std::vector<std::uint32_t>& codes) {
+  Display* display = XOpenDisplay(name.c_str());
+  if (!display) return;  // the display went with the session, and its keys with it
+  for (const std::uint32_t code : codes) {
+    XTestFakeKeyEvent(display, static_cast<unsigned>(code), False, CurrentTime);
+  }
+  XSync(display, False);
+  XCloseDisplay(display);
 }
 
 }  // namespace kavo::platform::x11
