@@ -104,7 +104,7 @@ void TForm1::BuildComponents() {
       *this, desktop_.Shell().DragsWindows(), desktop_.Shell().ToolkitKnowsPlace(),
       {[this] { return QPoint(Left(), Top()); },
        [this](QPoint at, QSize size) { SetBounds(at.x(), at.y(), size.width(), size.height()); },
-       QSize(kMinWidth, kMinHeight)});
+       QSize(kMinWidth, kMinHeight), [this] { SettingsChanged(); }});
   // The session asking the program to end closes the bar as the menu does, without a box.
   WatchCloseRequests(this, [this] { EndSession(); });
 
@@ -128,6 +128,8 @@ void TForm1::BuildComponents() {
   // The set follows the target once the handler that acquired it is done: a set that cannot be
   // read is reported on its own, and the click that acquired the target still sends its keys.
   programTimer_ = Deferred(this, Guarded([this] { FollowTargetProgram(); }));
+  settingsTimer_ = Deferred(this, Guarded([this] { SaveSettings(); }));
+  settingsTimer_->setInterval(kSettingsDelayMs);
 }
 
 // The menu's items, in the system's language; the menu itself is made when first opened (see
@@ -185,7 +187,12 @@ void TForm1::WatchDesktop() {
 void TForm1::FormClose() {
   ReleaseHeldKeys();
   keyFiles_.Close();
+  settingsTimer_->stop();
   SaveSettings();
+}
+
+void TForm1::SettingsChanged() {
+  settingsTimer_->start();
 }
 
 int TForm1::Left() const {
@@ -377,6 +384,7 @@ void TForm1::ReAcquireClick() {
 
 void TForm1::FollowMenuClick() {
   FollowMenu->toggle();
+  SettingsChanged();
   tracker_.SetFollowing(FollowMenu->isChecked());
   watch_->Apply();
   // The window the user works in now is the target from here on.

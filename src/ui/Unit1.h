@@ -58,6 +58,8 @@ class TForm1 : public QWidget,
   static constexpr int kMinWidth = TBarPlacement::kMinWidth;
   static constexpr int kMinHeight = TBarPlacement::kMinHeight;
   static constexpr int kMaxSide = TBarPlacement::kMaxSide;
+  // How long after a change the settings file is written.
+  static constexpr int kSettingsDelayMs = 500;
   // The largest side of a button.
   static constexpr int kMaxButtonSide = TButtonBar::kMaxButtonSide;
 
@@ -101,6 +103,10 @@ class TForm1 : public QWidget,
   // the gaps and the shadow at once, sizes and corners at the next RefreshBtn.
   const ButtonLook& Look() const { return buttonBar_->Look(); }
   void SetLook(const ButtonLook& look) { buttonBar_->SetLook(look); }
+
+  // What the settings file keeps has changed (a drag ended, Applay, Follow): it is written soon,
+  // once for many changes in a row, so that a bar that is killed or loses its power keeps them.
+  void SettingsChanged();
 
   // The window's place in screen pixels, its size in device-independent pixels.
   int Left() const;
@@ -210,6 +216,8 @@ class TForm1 : public QWidget,
   // The target's title (or why the bar cannot reach it), and why the last keys did not go.
   StripText strip_;
   QTimer* programTimer_ = nullptr;
+  // Writes the settings file a moment after the last change.
+  QTimer* settingsTimer_ = nullptr;
   // The last press on the strip's square or the button area, on the screen.
   QPointF pressGlobal_;
   bool shownOnce_ = false;

@@ -379,6 +379,7 @@ void TForm2::ApplyBtnClick() {
   look.Bgv = SpinBgv->Value();
   look.isShadow = ShadowCheck->isChecked();
   Form1->SetLook(look);
+  Form1->SettingsChanged();
   Form1->RefreshBtn();
   Form1->SaveKeyMenu();
 }

@@ -31,6 +31,7 @@ void TWindowDrag::End() {
   if (tracking_.Tracking() == PointerTracking::Kind::None) return;
   tracking_.End();
   window_.releaseMouse();
+  if (bounds_.ended) bounds_.ended();
 }
 
 // Where the toolkit does not know the window's place, the pointer's place in the window counts

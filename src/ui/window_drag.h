@@ -24,6 +24,8 @@ class TWindowDrag : public QObject {
     std::function<void(QPoint place, QSize size)> set;
     // The smallest size a resize leaves, so that the window can still be grabbed.
     QSize minimum;
+    // Told when a move or a resize ends.
+    std::function<void()> ended;
   };
 
   // compositorPlaces: the desktop places windows and moves them when asked. placeKnown: the

@@ -38,6 +38,23 @@ TEST_F(WindowTest, DraggingTheGreenSquareMovesTheBarByThePointersDisplacement) {
       << Bar().x << "," << Bar().y;
 }
 
+// A bar that is killed or loses its power writes nothing at its end: what the user set is in the
+// settings file a moment after each change.
+TEST_F(WindowTest, APlaceAndFollowSetAreKeptByABarThatIsKilled) {
+  auto bar = StartBar();
+  DragFromTo(340, 110, 370, 120);
+  ChooseFromMenu(3);  // Follow
+  const auto saved = [&] { return test::ReadBytes(folder_ + "/Kavo.ini"); };
+  EXPECT_TRUE(WaitUntil([&] {
+    return saved().find("Top=110\r\nLeft=130\r\n") != std::string::npos &&
+           saved().find("Follow=1\r\n") != std::string::npos;
+  })) << saved();
+  bar->Signal(SIGKILL);
+  bar->Wait(kPatience);
+  auto again = StartBar();
+  EXPECT_EQ(Bar(), (Geometry{130, 110, 250, 130}));
+}
+
 TEST_F(WindowTest, PressesOnSeeThroughPartsReachTheWindowBelow) {
   auto below = StartTarget("Below", 200, 160);  // under the bar's empty lower right
   auto bar = StartBar();
