@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 #include "ui/bar_geometry.h"
 #include "ui/screen_geometry.h"
@@ -22,6 +23,7 @@ int TBarPlacement::Top() const {
 
 void TBarPlacement::SetBounds(int left, int top, int width, int height) {
   userPlace_ = QPoint(left, top);
+  fromFile_.reset();
   pushedTo_.reset();
   SetGeometry(QRect(FromScreenPixels(QPoint(left, top), window_.devicePixelRatioF()),
                     QSize(width, height)));
@@ -36,13 +38,14 @@ void TBarPlacement::SetGeometry(const QRect& rect) {
 }
 
 void TBarPlacement::Restore(const BarSettings& s) {
-  // A place near the integer limits would wrap the rectangles that follow.
-  SetBounds(BoundedCoordinate(s.Left), BoundedCoordinate(s.Top), s.Width, s.Height);
+  // A place near the integer limits, or a size, would wrap the rectangles that follow.
+  SetBounds(BoundedCoordinate(s.Left), BoundedCoordinate(s.Top),
+            std::clamp(s.Width, kMinWidth, kMaxSide), std::clamp(s.Height, kMinHeight, kMaxSide));
   KeepReachable();
-  // A stored place on no screen at the start is no place the user can have seen: where the bar
-  // was brought to is the user's from here on (a place it cannot hold would otherwise be written
-  // back for ever).
-  if (!compositorPlaces_) userPlace_ = QPoint(Left(), Top());
+  // A stored place on no screen at the start (a monitor not yet plugged in, a laptop undocked)
+  // stays the user's: the bar goes back there when such a screen appears, and the file keeps it
+  // as it was until the user moves the bar.
+  fromFile_ = QPoint(s.Left, s.Top);
 }
 
 // Where the compositor places windows the stored place stays, for the X11 session that shares
@@ -50,7 +53,18 @@ void TBarPlacement::Restore(const BarSettings& s) {
 void TBarPlacement::Store(BarSettings& s) {
   // Moved since by someone other than the screens (the window manager, for the user): there.
   const QPoint now(Left(), Top());
-  if (!compositorPlaces_ && (!pushedTo_ || window_.pos() != *pushedTo_)) userPlace_ = now;
+  if (!compositorPlaces_ && (!pushedTo_ || window_.pos() != *pushedTo_)) {
+    if (now != userPlace_) fromFile_.reset();
+    userPlace_ = now;
+  }
+  s.Height = window_.height();
+  s.Width = window_.width();
+  // A place left of or above the origin is put back to 0, and the bar there with it.
+  if (fromFile_ && StorablePlace(*fromFile_) == *fromFile_) {
+    s.Top = fromFile_->y();
+    s.Left = fromFile_->x();
+    return;
+  }
   const QPoint place = StorablePlace(userPlace_);
   if (place != userPlace_ && !compositorPlaces_ && now == userPlace_) {
     SetBounds(place.x(), place.y(), window_.width(), window_.height());
@@ -58,8 +72,6 @@ void TBarPlacement::Store(BarSettings& s) {
   userPlace_ = place;
   s.Top = place.y();
   s.Left = place.x();
-  s.Height = window_.height();
-  s.Width = window_.width();
 }
 
 QList<QRect> TBarPlacement::WorkAreas() {

@@ -55,6 +55,9 @@ class TBarPlacement {
   // The place the user chose (or the settings file had), in screen pixels: what the settings
   // file keeps, whatever the screens pushed the bar to.
   QPoint userPlace_;
+  // The place as the settings file had it, until the user moves the bar: written back as it
+  // was, however far from every screen it lies.
+  std::optional<QPoint> fromFile_;
   // Where the screens last pushed the bar, in device-independent pixels.
   std::optional<QPoint> pushedTo_;
 };

@@ -24,8 +24,10 @@ TButtonBar::TButtonBar(TPressArea* area, TFlowLayout* layout, std::function<cons
 
 void TButtonBar::SetLook(const ButtonLook& look) {
   look_ = look;
-  layout_->SetHorizontalGap(static_cast<float>(look_.Bgh));
-  layout_->SetVerticalGap(static_cast<float>(look_.Bgv));
+  layout_->SetHorizontalGap(
+      static_cast<float>(std::clamp(look_.Bgh, -kMaxButtonSide, kMaxButtonSide)));
+  layout_->SetVerticalGap(
+      static_cast<float>(std::clamp(look_.Bgv, -kMaxButtonSide, kMaxButtonSide)));
   ApplyShadow();
 }
 
@@ -58,8 +60,9 @@ void TButtonBar::AddButton() {
   auto* button = new TCornerButton(holder_);
   button->resize(std::clamp(look_.Btw, 0, kMaxButtonSide),
                  std::clamp(look_.Bth, 0, kMaxButtonSide));
-  button->XRadius = static_cast<float>(look_.Btc);
-  button->YRadius = static_cast<float>(look_.Btc);
+  const int corner = std::clamp(look_.Btc, 0, kMaxButtonSide);
+  button->XRadius = static_cast<float>(corner);
+  button->YRadius = static_cast<float>(corner);
   connect(button, &QAbstractButton::clicked, this, [this, button] { emit Clicked(button); });
   // An empty line has no caption and sends nothing, but keeps its place in the bar.
   button->setText(fields.empty() ? QString() : QString::fromStdU16String(fields[0]));

@@ -26,8 +26,10 @@ class TButtonBar : public QObject {
   // is none).
   TButtonBar(TPressArea* area, TFlowLayout* layout, std::function<const KeyList*()> list);
 
-  // Sizes a button may take: larger values are capped so the shadow's image stays small.
-  static constexpr int kMaxButtonSide = 4096;
+  // Sizes a button may take, and the largest gap and corner: larger values are capped, so that
+  // the shadow's image stays a few megabytes at any scale and no place runs past the integers.
+  // The look itself keeps what the settings file says.
+  static constexpr int kMaxButtonSide = 1024;
 
   const ButtonLook& Look() const { return look_; }
   // The gaps and the shadow change at once; sizes and corners at the next Rebuild.

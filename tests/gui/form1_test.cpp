@@ -435,27 +435,61 @@ TEST_F(Form1Test, SettingsThatWouldLoseTheBarAreBroughtIntoRange) {
   EXPECT_EQ(partly->pos(), QPoint(30, -10));  // part of the strip shows: left as it is
 }
 
-// Near the integer limits the strip's rectangle would wrap round; what is written back at the
-// close is where the bar really stood.
-TEST_F(Form1Test, PlacesNearTheIntegerLimitsComeOnScreenAndAreWrittenBackAsShown) {
+// Near the integer limits the strip's rectangle would wrap round. A place on no screen at the
+// start (a monitor that comes later, a laptop started undocked) is still the user's: the file
+// keeps it as it was until the user moves the bar.
+TEST_F(Form1Test, PlacesOnNoScreenComeOnScreenAndTheFileKeepsThem) {
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   const char* places[] = {"Top=2147483629\r\nLeft=2147483399", "Top=2147483640\r\nLeft=2147483500",
-                          "Top=-2147483648\r\nLeft=-2147483648", "Top=0\r\nLeft=2147483647"};
+                          "Top=0\r\nLeft=2147483647", "Top=300\r\nLeft=5000"};
   for (const char* place : places) {
     Write("Kavo.ini", std::string("[Form]\r\n") + place + "\r\n");
-    QPoint shown;
     {
       auto form = Start();
-      shown = form->pos();
-      EXPECT_TRUE(screen.contains(QRect(shown, QSize(form->width(), 20)))) << place;
+      EXPECT_TRUE(screen.contains(QRect(form->pos(), QSize(form->width(), 20)))) << place;
       form->close();
     }
     const std::string saved = test::ReadBytes(dir_.Native("Kavo.ini"));
-    EXPECT_NE(saved.find("Top=" + std::to_string(shown.y()) +
-                         "\r\nLeft=" + std::to_string(shown.x()) + "\r\n"),
-              std::string::npos)
+    EXPECT_NE(saved.find(std::string("[Form]\r\n") + place + "\r\n"), std::string::npos)
         << place << ": " << saved;
   }
+  // Moved by the user, the bar's new place is what the file keeps.
+  Write("Kavo.ini", "[Form]\r\nTop=300\r\nLeft=5000\r\n");
+  auto form = Start();
+  form->SetBounds(40, 60, form->width(), form->height());
+  form->close();
+  EXPECT_NE(test::ReadBytes(dir_.Native("Kavo.ini")).find("[Form]\r\nTop=60\r\nLeft=40\r\n"),
+            std::string::npos);
+}
+
+// Hand-written values at the integer limits reach no rectangle or image unbounded: the bar and
+// its buttons stay of a size the toolkit can place and a shadow of a few megabytes, and the look
+// keeps what the file says.
+TEST_F(Form1Test, HostileSizesGapsAndCornersAreBoundedWhereTheyAreApplied) {
+  Write("Kavo.ini",
+        "[Form]\r\nTop=10\r\nLeft=5\r\nWidth=2147483647\r\nHeight=2147483647\r\n"
+        "[Icon]\r\nWidth=2147483647\r\nHeight=4096\r\nCorner=2147483647\r\n"
+        "HGap=2147483647\r\nVGap=-2147483648\r\nShadow=1\r\n");
+  auto form = Start();
+  form->show();
+  QApplication::processEvents();
+  EXPECT_EQ(form->size(), QSize(TForm1::kMaxSide, TForm1::kMaxSide));
+  EXPECT_EQ(form->Buttons()[0]->size(), QSize(TForm1::kMaxButtonSide, TForm1::kMaxButtonSide));
+  for (const TCornerButton* button : form->Buttons()) {
+    EXPECT_LE(std::abs(button->y()), 4 * TForm1::kMaxButtonSide);
+  }
+  const TShadowLayer* shadow = ButtonShadow(*form);
+  ASSERT_NE(shadow, nullptr);
+  const QImage image = shadow->Render(QRect(0, 0, 200, 200));
+  EXPECT_FALSE(image.isNull());
+  EXPECT_EQ(form->Look().Bgh, 2147483647);
+  EXPECT_EQ(form->Look().Btc, 2147483647);
+  form->close();
+  const std::string saved = test::ReadBytes(dir_.Native("Kavo.ini"));
+  EXPECT_NE(saved.find("Width=2147483647\r\nHeight=4096\r\nCorner=2147483647\r\nHGap=2147483647"
+                       "\r\nVGap=-2147483648\r\n"),
+            std::string::npos)
+      << saved;
 }
 
 TEST_F(Form1Test, CloseWritesTheSettingsAndReportsAFileThatCannotBeWritten) {
