@@ -24,18 +24,34 @@ set(extension_parts service.js metadata.json.in
 list(TRANSFORM extension_parts PREPEND ${extension_source}/)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${extension_parts})
 
+# The extension serves only the bar it came with, known by the path it runs from: the installed
+# copy the installed executable (which an ordinary user cannot replace), the build's copy (for
+# tests and for a user who runs the build) the build's executable as well.
+include(GNUInstallDirs)
+set(installed_bar "${CMAKE_INSTALL_FULL_BINDIR}/kavo")
+# The kernel names a process's executable by its real path.
+get_filename_component(real_binary_dir "${CMAKE_BINARY_DIR}" REALPATH)
+set(built_bar "${real_binary_dir}/app/kavo")
+
 file(READ ${extension_source}/service.js extension_body)
-foreach(form legacy modules)
+# Writes the extension in a form into a folder, serving the bars at these paths.
+function(kavo_write_extension form folder)
+  list(TRANSFORM ARGN REPLACE "(.+)" "'\\1'" OUTPUT_VARIABLE quoted)
+  list(JOIN quoted ", " KAVO_BAR_EXECUTABLES)
+  string(CONFIGURE "${extension_body}" body @ONLY)
   file(READ ${extension_source}/extension-head-${form}.js head)
   file(READ ${extension_source}/extension-tail-${form}.js tail)
-  set(folder ${CMAKE_BINARY_DIR}/gnome-shell/${form})
-  file(WRITE ${folder}/extension.js "${head}${extension_body}${tail}")
+  file(WRITE ${folder}/extension.js "${head}${body}${tail}")
   if(form STREQUAL legacy)
     set(KAVO_SHELL_VERSIONS "\"43\", \"44\"")
   else()
     set(KAVO_SHELL_VERSIONS "\"45\", \"46\", \"47\", \"48\", \"49\"")
   endif()
   configure_file(${extension_source}/metadata.json.in ${folder}/metadata.json @ONLY)
+endfunction()
+
+foreach(form legacy modules)
+  kavo_write_extension(${form} ${CMAKE_BINARY_DIR}/gnome-shell/${form} ${built_bar} ${installed_bar})
 endforeach()
 set(KAVO_GNOME_EXTENSION_DIR ${CMAKE_BINARY_DIR}/gnome-shell/kavo@kavo.org)
 file(MAKE_DIRECTORY ${KAVO_GNOME_EXTENSION_DIR})
@@ -43,5 +59,7 @@ foreach(file extension.js metadata.json)
   configure_file(${CMAKE_BINARY_DIR}/gnome-shell/${extension_form}/${file}
                  ${KAVO_GNOME_EXTENSION_DIR}/${file} COPYONLY)
 endforeach()
+set(installed_extension ${CMAKE_BINARY_DIR}/gnome-shell/installed/kavo@kavo.org)
+kavo_write_extension(${extension_form} ${installed_extension} ${installed_bar})
 message(STATUS "GNOME Shell extension: the ${extension_form} form")
-install(DIRECTORY ${KAVO_GNOME_EXTENSION_DIR} DESTINATION share/gnome-shell/extensions)
+install(DIRECTORY ${installed_extension} DESTINATION share/gnome-shell/extensions)

@@ -157,6 +157,23 @@ TEST_F(GnomeBarTest, ACallFromAnotherProgramIsRefused) {
   EXPECT_EQ(Received("Target"), Events{});
 }
 
+// Any program can name its window after the bar's application id; the extension serves only the
+// bar it came with, so a copy running from elsewhere is refused and locks nobody out.
+TEST_F(GnomeBarTest, AProgramThatPosesAsTheBarIsRefusedAndTheBarStillTypes) {
+  const std::string impostor = folder_ + "/impostor";
+  std::filesystem::create_directories(impostor);
+  std::filesystem::copy_file(KAVO_EXECUTABLE, impostor + "/kavo");
+  session_->GiveFolder(folder_);
+  auto poser = session_->Start({impostor + "/kavo", "--home", impostor}, impostor,
+                               {"LC_ALL=C.UTF-8", "ASAN_OPTIONS=detect_leaks=0"});
+  EXPECT_TRUE(WaitUntil([&] {
+    return poser->Errors().find("extension refused the bar") != std::string::npos;
+  })) << poser->Errors();
+  poser.reset();  // its window has the bar's title, which the hand finds the bar by
+  auto bar = StartBar();
+  ExpectEachDefaultShortcutTypedWhileTheTargetKeepsTheKeyboard();
+}
+
 // Without its extension the bar says how to turn it on, on standard error and in its strip,
 // and keeps running.
 TEST_F(GnomeBarTest, WithoutItsExtensionTheBarSaysHowToTurnItOn) {
@@ -165,9 +182,14 @@ TEST_F(GnomeBarTest, WithoutItsExtensionTheBarSaysHowToTurnItOn) {
     return hand_->CallBarExtension("Hello").find("ServiceUnknown") != std::string::npos;
   }));
   test::WriteBytes(folder_ + "/Kavo.ini", "[Form]\r\nWidth=340\r\n");
+  // Data folders of the test's own: a copy of the extension that the machine has installed
+  // (/usr/share/gnome-shell/extensions) is none of this test's business.
+  std::filesystem::create_directories(folder_ + "/data");
   session_->GiveFolder(folder_);
-  auto bar = session_->Start({KAVO_EXECUTABLE, "--home", folder_}, folder_,
-                             {"LC_ALL=C.UTF-8", "ASAN_OPTIONS=detect_leaks=0"});
+  auto bar =
+      session_->Start({KAVO_EXECUTABLE, "--home", folder_}, folder_,
+                      {"LC_ALL=C.UTF-8", "ASAN_OPTIONS=detect_leaks=0",
+                       "XDG_DATA_DIRS=" + folder_ + "/data", "XDG_DATA_HOME=" + folder_ + "/data"});
   EXPECT_TRUE(WaitUntil([&] {
     return bar->Errors().find("gnome-extensions enable kavo@kavo.org") != std::string::npos;
   })) << bar->Errors();

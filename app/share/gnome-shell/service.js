@@ -12,6 +12,9 @@ const INTERFACE = 'org.kavo.Shell1';
 const VERSION = 1;
 // The application id the bar's windows carry; only a process showing one may call.
 const BAR_APP_ID = 'org.kavo.kavo';
+// The executables this extension serves: any program can name itself the bar, only the bar can
+// run from where the bar was installed.
+const BAR_EXECUTABLES = [@KAVO_BAR_EXECUTABLES@];
 // How long a call from a process without a window may wait for the bar's window to show.
 const WAIT_FOR_WINDOW_MS = 60000;
 // The window types that a user works in; menus, tooltips, panels and the desktop are not.
@@ -56,6 +59,16 @@ function defaultSeat() {
 
 function listed(window) {
     return !window.is_override_redirect() && LISTED_TYPES.includes(window.get_window_type());
+}
+
+// Whether the process runs one of the bar's executables. The link names the file the process
+// was started from; a copy elsewhere, or a file replaced since, is not the bar.
+function isBarExecutable(pid) {
+    try {
+        return BAR_EXECUTABLES.includes(GLib.file_read_link(`/proc/${pid}/exe`));
+    } catch (e) {
+        return false;
+    }
 }
 
 function allWindows() {
@@ -145,6 +158,10 @@ class KavoService {
                     [pid] = bus.call_finish(result).deepUnpack();
                 } catch (e) {
                     invocation.return_gerror(e);
+                    return;
+                }
+                if (!isBarExecutable(pid)) {
+                    this._refuse(invocation);
                     return;
                 }
                 const waiting = {invocation, sender, pid, timeoutId: 0};

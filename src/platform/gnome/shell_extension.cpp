@@ -1,5 +1,7 @@
 #include "platform/gnome/shell_extension.h"
 
+#include <cstdio>
+
 #include <systemd/sd-bus.h>
 #include <unistd.h>
 
@@ -102,6 +104,7 @@ void ShellExtension::OnWatched(sd_bus_message* reply) {
     } else {
       refusal_ = std::string("GNOME Shell's Kavo extension refused the bar: ") +
                  (error->message ? error->message : error->name);
+      std::fprintf(stderr, "Kavo: %s\n", refusal_.c_str());
     }
     return;
   }
