@@ -4,6 +4,8 @@
 #include <chrono>
 #include <string>
 
+#include "platform/files.h"
+
 namespace kavo::platform {
 
 // Full path of the running executable.
@@ -19,12 +21,13 @@ std::u16string SystemDefaultLocaleName();
 // environment).
 bool HasDesktopSession();
 
-// Whether the session has a folder of its own for runtime files (XDG_RUNTIME_DIR on POSIX);
-// without one they go to the temporary folder, named after the user.
-bool HasSessionRuntimeFolder();
-
-// The id of the user running the program (0 where there is none to tell).
-unsigned long UserId();
+// A folder for the program's runtime files (its lock, its socket) that no other user can create,
+// replace or enter, without a separator at its end: the session's own (XDG_RUNTIME_DIR) where it
+// has one; else a folder this user owns, mode 0700 and no link, in the temporary folder, or where
+// someone else took that name first, in the user's cache folder. Empty where the session's own
+// folder is the toolkit's to find (Windows: the user's application data), and where no private
+// folder can be had (error then says why).
+std::u16string PrivateRuntimeFolder(ErrorCode& error);
 
 // The file name of the running executable, for messages.
 std::u16string ExecutableFileName();

@@ -16,16 +16,19 @@ namespace {
 
 constexpr char kComeForward[] = "come-forward";
 
-// Where the lock and the socket go: the session's runtime folder; outside a full session (no
-// XDG_RUNTIME_DIR, where the toolkit would only complain) the temporary folder, the user's id
-// keeping users apart.
+// Where the lock and the socket go: a folder only this user can reach (see
+// platform::PrivateRuntimeFolder), else the toolkit's runtime folder; empty when there is none.
 QString NameBase(const QString& key) {
-  if (!platform::HasSessionRuntimeFolder()) {
-    return QDir::tempPath() + QStringLiteral("/kavo-") + QString::number(platform::UserId()) +
-           QLatin1Char('-') + key;
+  platform::ErrorCode error = 0;
+  QString folder = QString::fromStdU16String(platform::PrivateRuntimeFolder(error));
+  if (folder.isEmpty() && error != 0) {
+    qWarning("kavo: no folder of this user's own for the lock of one bar per folder: %s",
+             qPrintable(QString::fromStdU16String(platform::ErrorText(error))));
+    return QString();
   }
-  const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  return (runtime.isEmpty() ? QDir::tempPath() : runtime) + QStringLiteral("/kavo-") + key;
+  if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  if (folder.isEmpty()) return QString();
+  return folder + QStringLiteral("/kavo-") + key;
 }
 
 // The folder as the file system knows it, links resolved, so that two spellings of one folder
@@ -49,6 +52,10 @@ SingleInstance::SingleInstance(const QString& folder) {
           .toHex()
           .left(16));
   const QString base = NameBase(key);
+  if (base.isEmpty()) {
+    first_ = true;  // unguarded: a second bar for the folder may start
+    return;
+  }
   lockPath_ = base + QStringLiteral(".lock");
   channelName_ =
       QString::fromStdU16String(platform::ChannelName(key.toStdU16String(), base.toStdU16String()));

@@ -8,7 +8,17 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include "platform/system.h"
 #include "test_support.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#endif
 
 namespace kavo {
 namespace {
@@ -34,6 +44,71 @@ TEST(SingleInstance, ALaterStartForTheSameFolderAsksTheRunningBarToComeForward) 
     EXPECT_EQ(asked, start);
   }
 }
+
+#ifndef _WIN32
+// An environment variable set for one test and put back after it.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const std::optional<std::string>& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    value ? ::setenv(name, value->c_str(), 1) : ::unsetenv(name);
+  }
+  ~ScopedVariable() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// Outside a full session the lock and the socket lived at a name in /tmp that another user
+// could take first, making the bar exit or stop listening: now they go to a folder of this
+// user's own, and one that another took (a link, a folder open to others) is never used.
+TEST(SingleInstance, WithoutTheSessionsRuntimeFolderTheLockGoesToAFolderOfTheUsersOwn) {
+  namespace fs = std::filesystem;
+  test::TempDir temporary, cache, elsewhere, home;
+  ScopedVariable runtime("XDG_RUNTIME_DIR", std::nullopt);
+  ScopedVariable tmpdir("TMPDIR", temporary.path());
+  ScopedVariable cacheHome("XDG_CACHE_HOME", cache.path());
+  const std::string named = temporary.path() + "/kavo-" + std::to_string(::getuid());
+  const std::string fallback = cache.path() + "/kavo/run-" + std::to_string(::getuid());
+  const auto privateFolder = [] {
+    platform::ErrorCode error = 0;
+    return platform::PrivateRuntimeFolder(error);
+  };
+  const auto expectPrivate = [](const std::string& folder) {
+    struct stat status;
+    ASSERT_EQ(::lstat(folder.c_str(), &status), 0) << folder;
+    EXPECT_TRUE(S_ISDIR(status.st_mode)) << folder;
+    EXPECT_EQ(status.st_mode & 0777, 0700u) << folder;
+  };
+
+  EXPECT_EQ(privateFolder(), test::U16(named));
+  expectPrivate(named);
+  {
+    SingleInstance running(QString::fromStdString(home.path()));
+    EXPECT_TRUE(running.IsFirst());
+    EXPECT_FALSE(fs::is_empty(named));
+  }
+
+  // Taken first: a link to a folder elsewhere, then a folder anyone may write to.
+  fs::remove_all(named);
+  fs::create_directory_symlink(elsewhere.path(), named);
+  EXPECT_EQ(privateFolder(), test::U16(fallback));
+  expectPrivate(fallback);
+  fs::remove(named);
+  fs::create_directory(named);
+  fs::permissions(named, fs::perms::all);
+  EXPECT_EQ(privateFolder(), test::U16(fallback));
+  {
+    SingleInstance running(QString::fromStdString(home.path()));
+    EXPECT_TRUE(running.IsFirst());
+    SingleInstance later(QString::fromStdString(home.path()));
+    EXPECT_FALSE(later.IsFirst());
+  }
+  EXPECT_TRUE(fs::is_empty(named));
+  EXPECT_TRUE(fs::is_empty(elsewhere.path()));
+}
+#endif
 
 }  // namespace
 }  // namespace kavo

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #include "base/text_codec.h"
@@ -18,8 +19,11 @@ namespace {
 
 // A line is a short command; anything longer is not one of ours.
 constexpr std::size_t kMaxLine = 256;
-// A start that connected has written its line by then; one that has not is not waited for.
-constexpr int kReadTimeoutMs = 500;
+// A start that connected has written its line by then; one that has not is not waited for. The
+// bound is for the whole line, however slowly its bytes come: the bar's windows wait meanwhile.
+constexpr auto kReadTimeout = std::chrono::milliseconds(500);
+// Connections taken at one turn of the event loop; more wait for the next.
+constexpr int kConnectionsAtOnce = 4;
 
 bool SocketAddress(std::u16string_view name, sockaddr_un& address) {
   const std::string path = ToUtf8(name);
@@ -32,11 +36,15 @@ bool SocketAddress(std::u16string_view name, sockaddr_un& address) {
 
 // One line from a connected start, read until its line end, its close or the timeout.
 std::string ReadLine(int fd) {
+  const auto deadline = std::chrono::steady_clock::now() + kReadTimeout;
   std::string line;
   char buffer[64];
   while (line.size() < kMaxLine) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
     pollfd wait{fd, POLLIN, 0};
-    if (::poll(&wait, 1, kReadTimeoutMs) <= 0) break;
+    if (::poll(&wait, 1, static_cast<int>(left.count())) <= 0) break;
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
@@ -58,7 +66,7 @@ class SocketChannel final : public InstanceChannel {
 
   std::vector<std::string> TakeMessages() override {
     std::vector<std::string> lines;
-    while (true) {
+    for (int taken = 0; taken < kConnectionsAtOnce;) {
       const int client = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
       if (client < 0) {
         if (errno == EINTR) continue;
@@ -66,6 +74,7 @@ class SocketChannel final : public InstanceChannel {
       }
       const Fd connection(client);
       lines.push_back(ReadLine(connection.get()));
+      ++taken;
     }
     return lines;
   }

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -29,13 +30,58 @@ bool HasDesktopSession() {
   return false;
 }
 
-bool HasSessionRuntimeFolder() {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  return runtime && *runtime;
+namespace {
+
+// A folder of this user's that nobody else may enter or change, and no link to one elsewhere.
+bool IsPrivateFolder(const std::string& path) {
+  struct stat status;
+  return ::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
+         status.st_uid == ::getuid() && (status.st_mode & 077) == 0;
 }
 
-unsigned long UserId() {
-  return ::getuid();
+// The folder, made where it is missing; empty when it is not, or cannot be, private.
+std::string MadePrivate(const std::string& path, ErrorCode& error) {
+  if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+    error = errno;
+    return "";
+  }
+  if (IsPrivateFolder(path)) return path;
+  error = EACCES;  // another user's, a link, or open to others
+  return "";
+}
+
+std::string FromEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value == '/' ? value : "";
+}
+
+}  // namespace
+
+std::u16string PrivateRuntimeFolder(ErrorCode& error) {
+  error = 0;
+  if (const std::string runtime = FromEnvironment("XDG_RUNTIME_DIR"); !runtime.empty()) {
+    return FromUtf8Lossy(runtime);
+  }
+  const std::string user = std::to_string(::getuid());
+  std::string temporary = FromEnvironment("TMPDIR");
+  if (temporary.empty()) temporary = "/tmp";
+  if (std::string folder = MadePrivate(temporary + "/kavo-" + user, error); !folder.empty()) {
+    return FromUtf8Lossy(folder);
+  }
+  // A name in the temporary folder that anyone may take first: the user's own cache instead.
+  std::string cache = FromEnvironment("XDG_CACHE_HOME");
+  if (cache.empty()) {
+    const std::string home = FromEnvironment("HOME");
+    if (home.empty()) return u"";
+    cache = home + "/.cache";
+    ::mkdir(cache.c_str(), 0700);
+  }
+  ::mkdir((cache + "/kavo").c_str(), 0700);
+  if (std::string folder = MadePrivate(cache + "/kavo/run-" + user, error); !folder.empty()) {
+    error = 0;
+    return FromUtf8Lossy(folder);
+  }
+  return u"";
 }
 
 std::u16string FolderOf(std::u16string_view path) {

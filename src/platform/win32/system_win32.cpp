@@ -23,12 +23,9 @@ bool HasDesktopSession() {
   return true;
 }
 
-bool HasSessionRuntimeFolder() {
-  return true;  // the user's own application data
-}
-
-unsigned long UserId() {
-  return 0;  // named pipes and the lock live in the user's own namespace already
+std::u16string PrivateRuntimeFolder(ErrorCode& error) {
+  error = 0;
+  return u"";  // the user's own application data; named pipes live in the user's namespace
 }
 
 std::u16string FolderOf(std::u16string_view path) {
