@@ -38,10 +38,13 @@ std::u16string KeyFileForProgram(std::u16string_view home, std::u16string_view p
 std::optional<std::u16string> KeySetChoice::ForProgram(std::u16string_view raw,
                                                        std::u16string_view current) {
   std::u16string program = ProgramName(raw);
-  if (program == program_) return std::nullopt;
+  std::u16string wanted = KeyFileForProgram(home_, program, base_);
+  // The same program, and its set neither made nor removed since: the file in use stays, also
+  // where the user opened another one meanwhile.
+  const bool same = program == program_ && wanted == wanted_;
   program_ = std::move(program);
-  std::u16string wanted = KeyFileForProgram(home_, program_, base_);
-  if (wanted == current) return std::nullopt;
+  wanted_ = wanted;
+  if (same || wanted == current) return std::nullopt;
   return wanted;
 }
 

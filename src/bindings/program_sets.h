@@ -31,8 +31,9 @@ class KeySetChoice {
   // The user opened this key file: it is what programs without a set use from now on.
   void ChooseBase(std::u16string path) { base_ = std::move(path); }
 
-  // The target's program (its raw name) may have changed: the key file to show instead of
-  // current, or nullopt when nothing changes (the same program, or the same file).
+  // The target's program (its raw name) may have changed, or its set been made or removed: the
+  // key file to show instead of current, or nullopt when nothing changes (the same program with
+  // its set as it was, or the same file).
   std::optional<std::u16string> ForProgram(std::u16string_view raw, std::u16string_view current);
   // The program of the target seen last; empty when it had no name.
   const std::u16string& Program() const { return program_; }
@@ -47,6 +48,8 @@ class KeySetChoice {
   std::u16string home_;
   std::u16string base_;
   std::u16string program_;
+  // The file the program's set was looked for last gave.
+  std::u16string wanted_;
 };
 
 }  // namespace kavo

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "test_support.h"
 
 namespace kavo {
@@ -51,6 +53,26 @@ TEST(KeySetChoice, FollowsTheProgramBetweenItsSetAndTheBaseFile) {
   EXPECT_EQ(choice.SetFileOfProgram(), u"");
   choice.ChooseBase(home + u"mine.txt");  // opened by the user
   EXPECT_EQ(choice.ForProgram(u"Gimp", base), home + u"mine.txt");
+}
+
+// A set made (or removed) while its program is the target is taken at the next look, without a
+// switch to another program and back; a file the user opened meanwhile stays in use.
+TEST(KeySetChoice, ASetMadeOrRemovedForTheTargetsProgramIsTakenAtTheNextLook) {
+  test::TempDir dir;
+  const std::u16string home = test::U16(dir.path() + "/");
+  const std::u16string base = home + u"KavoKey.txt", krita = home + u"KavoKey.krita.txt";
+  KeySetChoice choice(home, base);
+  EXPECT_EQ(choice.ForProgram(u"Krita", krita), base);
+  EXPECT_EQ(choice.ForProgram(u"Krita", base), std::nullopt);
+  test::WriteBytes(dir.Native("KavoKey.krita.txt"), "Pan,Space\r\n");
+  EXPECT_EQ(choice.ForProgram(u"Krita", base), krita);
+  EXPECT_EQ(choice.ForProgram(u"Krita", krita), std::nullopt);
+  const std::u16string opened = home + u"mine.txt";
+  choice.ChooseBase(opened);
+  EXPECT_EQ(choice.ForProgram(u"Krita", opened), std::nullopt);
+  std::filesystem::remove(dir.Native("KavoKey.krita.txt"));
+  EXPECT_EQ(choice.ForProgram(u"Krita", opened), std::nullopt);  // the base is in use already
+  EXPECT_EQ(choice.ForProgram(u"Krita", krita), std::nullopt);
 }
 
 }  // namespace
