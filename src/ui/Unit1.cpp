@@ -216,6 +216,12 @@ void TForm1::LoadSettings() {
 
 void TForm1::SaveKeyMenu() {
   keyFiles_.Save();
+  if (followWaits_) programTimer_->start();
+}
+
+void TForm1::SettingsWindowClosed() {
+  if (followWaits_) programTimer_->start();
+  ReturnToTarget();
 }
 
 void TForm1::SaveSettings() {
@@ -327,6 +333,10 @@ void TForm1::FollowTargetProgram() {
     SaveForAppMenu->setEnabled(false);
     return;
   }
+  // The settings window edits the list in use: another set waits until its edits are applied or
+  // the window is closed, rather than taking them away unsaved.
+  followWaits_ = Form2 && Form2->isVisible() && keyFiles_.HasUnappliedEdits();
+  if (followWaits_) return;
   const bool changed = keyFiles_.FollowProgram(desktop_.Tracking().WindowProgram(LhWindow));
   SaveForAppMenu->setEnabled(!keyFiles_.Program().empty());
   if (!changed) return;

@@ -142,6 +142,9 @@ class TForm1 : public QWidget,
 
   // Brings the target back to the front after another window of the bar had the focus.
   void ReturnToTarget();
+  // The settings window closed: the target has the keyboard again, and a set that waited for
+  // the window's edits follows the target now.
+  void SettingsWindowClosed();
 
   // Saves the key list to KeyFile, creating the settings folder first where it is missing.
   void SaveKeyMenu();
@@ -216,6 +219,8 @@ class TForm1 : public QWidget,
   // The target's title (or why the bar cannot reach it), and why the last keys did not go.
   StripText strip_;
   QTimer* programTimer_ = nullptr;
+  // A set for the target's program waits for the settings window's edits.
+  bool followWaits_ = false;
   // Writes the settings file a moment after the last change.
   QTimer* settingsTimer_ = nullptr;
   // The last press on the strip's square or the button area, on the screen.

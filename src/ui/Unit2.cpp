@@ -302,7 +302,7 @@ int TForm2::SelectedIndex() const {
 void TForm2::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
   // The user goes back to the program the bar types into.
-  if (event->isAccepted() && Form1) Form1->ReturnToTarget();
+  if (event->isAccepted() && Form1) Form1->SettingsWindowClosed();
 }
 
 void TForm2::showEvent(QShowEvent* event) {

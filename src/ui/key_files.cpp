@@ -11,15 +11,18 @@ void TKeyFiles::Start(std::u16string home) {
   keyFile_ = home_ + u"KavoKey.txt";
   sets_ = KeySetChoice(home_, keyFile_);
   LoadOrDefaults(*keyMenu_, keyFile_);
+  Saved();
 }
 
 void TKeyFiles::Save() {
   PrepareHomeFor(home_, keyFile_);
   keyMenu_->SaveToFile(keyFile_);
+  Saved();
 }
 
 void TKeyFiles::Open(const std::u16string& path) {
   keyMenu_->LoadFromFile(path);
+  Saved();
   keyFile_ = path;
   sets_.ChooseBase(path);  // the user's choice is what programs without a set use
 }
@@ -35,6 +38,7 @@ bool TKeyFiles::FollowProgram(const std::u16string& raw) {
   auto list = std::make_unique<KeyList>();
   LoadOrDefaults(*list, *wanted);
   keyMenu_ = std::move(list);
+  Saved();
   keyFile_ = *wanted;
   return true;
 }
@@ -43,6 +47,7 @@ void TKeyFiles::SaveForProgram() {
   const std::u16string path = sets_.SetFileOfProgram();
   PrepareHomeFor(home_, path);
   keyMenu_->SaveToFile(path);
+  Saved();
   keyFile_ = path;
 }
 

@@ -3,6 +3,7 @@
 // and save commands and a program's own set read and write, and which file is in use. The key
 // list and the file's path stay the window's fields; this works on them.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,11 +47,18 @@ class TKeyFiles {
 
   const std::u16string& Home() const { return home_; }
 
+  // Whether the list was changed (by the settings window) since it was last read from or written
+  // to the file in use: a switch to another set would lose those edits.
+  bool HasUnappliedEdits() const { return keyMenu_ && keyMenu_->Generation() != savedGeneration_; }
+
  private:
+  void Saved() { savedGeneration_ = keyMenu_ ? keyMenu_->Generation() : 0; }
+
   std::unique_ptr<KeyList>& keyMenu_;
   std::u16string& keyFile_;
   std::u16string home_;
   KeySetChoice sets_{{}, {}};
+  std::uint64_t savedGeneration_ = 0;
 };
 
 }  // namespace kavo

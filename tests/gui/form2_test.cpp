@@ -258,6 +258,45 @@ TEST_F(SettingsTest, EachProgramGetsItsOwnSetAndTheOthersTheKeyFileInUseBefore) 
   EXPECT_TRUE(form1_->Label1->toolTip().endsWith(QStringLiteral(" \u2014 KavoKey.paint.txt")));
 }
 
+// Edits in the settings window not yet applied are never taken away by a switch of the target to
+// a program with a set of its own: the set waits until they are applied, or the window closes.
+TEST_F(SettingsTest, AProgramsSetWaitsForTheSettingsWindowsUnappliedEdits) {
+  test::WriteBytes(dir_.Native("KavoKey.paint.txt"), "Pan,Space\r\n");
+  for (const bool apply : {true, false}) {
+    form2_.reset();
+    form1_.reset();
+    Start("Base,Ctrl,B\r\n");
+    form2_->show();
+    input_.programs[1001] = u"Editor";
+    input_.titles[1001] = u"Editor";
+    input_.programs[1002] = u"Paint";
+    input_.titles[1002] = u"Paint";
+    auto target = [&](platform::WindowHandle window) {
+      form1_->ReAcquireClick();
+      input_.foreground = window;
+      form1_->Timer1Timer();
+      QTest::qWait(10);
+    };
+    target(1001);
+    form2_->Edit1->setText("Help");
+    form2_->ComboBox1->setCurrentText("F1");
+    form2_->AddBtnClick();
+    target(1002);
+    EXPECT_EQ(form1_->KeyMenu->Lines(), (Lines{u"Base,Ctrl,B", u"Help,F1"})) << apply;
+    EXPECT_EQ(form2_->ListBox1->count(), 2) << apply;
+    EXPECT_EQ(test::U8(form1_->KeyFile), dir_.Native("KavoKey.txt")) << apply;
+    if (apply) {
+      form2_->ApplyBtnClick();
+      EXPECT_EQ(test::ReadBytes(dir_.Native("KavoKey.txt")), "Base,Ctrl,B\r\nHelp,F1\r\n");
+    } else {
+      form2_->close();
+    }
+    QTest::qWait(10);
+    EXPECT_EQ(test::U8(form1_->KeyFile), dir_.Native("KavoKey.paint.txt")) << apply;
+    EXPECT_EQ(form1_->KeyMenu->Lines(), Lines{u"Pan,Space"}) << apply;
+  }
+}
+
 TEST_F(SettingsTest, SaveKeyBindForAppWritesTheProgramsSetAndAsksBeforeReplacingOne) {
   std::vector<std::string> questions;
   SetQuestionSink([&](const QString& text) {
