@@ -133,6 +133,9 @@ void ReleaseKeysLeftDown([[maybe_unused]] std::string_view desktop,
 #ifndef _WIN32
   if (desktop == "x11") x11::ReleaseKeysOnDisplay(std::string(address), codes);
 #endif
+#ifdef KAVO_KDE
+  if (desktop == "kwin") kde::ReleaseKeysOnKwin(std::string(address), codes);
+#endif
 }
 
 }  // namespace

@@ -182,6 +182,17 @@ class DesktopSuite : public testing::Test {
 
   // With received so far in the target, a click on button 1 (a Ctrl toggle) holds Ctrl down
   // until the bar closes.
+  // A bar killed with a toggled Ctrl down: the target sees Ctrl come up all the same.
+  void ExpectNoKeyLeftDownByABarThatIsKilled() {
+    auto bar = StartBar("Pick,Ctrl,,,toggle\r\n");
+    StartTarget("Target");
+    Choose("Target");
+    ClickButton(0);
+    ASSERT_EQ(AwaitReceived("Target", 1), Events{"press Control_L"});
+    bar->Signal(SIGKILL);
+    EXPECT_EQ(AwaitReceived("Target", 2), (Events{"press Control_L", "release Control_L"}));
+  }
+
   void ExpectAToggledCtrlLetGoWhenTheBarCloses(Process& bar, Events received) {
     ClickButton(1);
     received.push_back("press Control_L");

@@ -100,14 +100,8 @@ TEST_F(GnomeBarTest, ALatchHoldsThroughAStrokeOnTheTargetAndClosingLetsGoOfATogg
 }
 
 // A bar that dies with a key down leaves none down: the extension lets go of its keys.
-TEST_F(GnomeBarTest, ABarThatDiesWithAToggledKeyLeavesNoKeyDown) {
-  auto bar = StartBar("Pick,Ctrl,,,toggle\r\n");
-  StartTarget("Target");
-  Choose("Target");
-  ClickButton(0);
-  ASSERT_EQ(AwaitReceived("Target", 1), Events{"press Control_L"});
-  bar->Signal(SIGKILL);
-  EXPECT_EQ(AwaitReceived("Target", 2), (Events{"press Control_L", "release Control_L"}));
+TEST_F(GnomeBarTest, ABarThatIsKilledWithAToggledKeyLeavesNoKeyDown) {
+  ExpectNoKeyLeftDownByABarThatIsKilled();
 }
 
 // Top and Left count screen pixels, whatever the toolkit's own scale factor; so does a drag of

@@ -120,6 +120,10 @@ TEST_F(KWinUsTest, FollowingEachWindowBroughtForwardTakesTheNextClick) {
   ExpectEachWindowBroughtForwardToTakeTheNextClickWhenFollowing();
 }
 
+TEST_F(KWinUsTest, ABarThatIsKilledWithAToggledKeyLeavesNoKeyDown) {
+  ExpectNoKeyLeftDownByABarThatIsKilled();
+}
+
 // The menu opens on the bar and takes the keyboard while it is open; once it closes, the user's
 // keys and the bar's go to the target again. The settings window is an ordinary window.
 TEST_F(KWinUsTest, TheMenuGivesTheKeyboardBackAndTheSettingsWindowOpens) {

@@ -240,6 +240,18 @@ TEST_F(WaylandBarTest, ALatchHoldsThroughAStrokeOnTheTargetAndClosingLetsGoOfATo
   EXPECT_EQ(AwaitReceived("Target", expected.size()), expected);
 }
 
+// A bar killed with a toggled Ctrl down: its virtual keyboard goes with its connection, and the
+// compositor lets go of what that keyboard held.
+TEST_F(WaylandBarTest, ABarThatIsKilledWithAToggledKeyLeavesNoKeyDown) {
+  auto bar = StartBar("Pick,Ctrl,,,toggle\r\n");
+  auto target = StartTarget("Target");
+  ASSERT_TRUE(WaitUntil([&] { return TitlePixels() > 0; }));
+  ClickButton(0);
+  ASSERT_EQ(AwaitReceived("Target", 1), Events{"press Control_L"});
+  bar->Signal(SIGKILL);
+  EXPECT_EQ(AwaitReceived("Target", 2), (Events{"press Control_L", "release Control_L"}));
+}
+
 TEST_F(WaylandBarTest, TheBarFloatsAtItsOwnSizeAndDragsWhileItsStoredPlaceStays) {
   auto bar = StartBar();
   const Geometry before = bar_;

@@ -50,9 +50,12 @@ Injection FakeInputTypist::Plan(const std::vector<KeyStroke>& strokes,
   return Injection::Done();
 }
 
+// KWin keeps a key down after the client that pressed it is gone: the guardian knows of each.
 void FakeInputTypist::Key(std::uint32_t evdev, bool down) {
+  if (down) guard_.Pressing({evdev});
   org_kde_kwin_fake_input_keyboard_key(
       input_, evdev, down ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED);
+  if (!down) guard_.Released({evdev});
   const auto it = std::find(down_.begin(), down_.end(), evdev);
   if (down && it == down_.end()) down_.push_back(evdev);
   if (!down && it != down_.end()) down_.erase(it);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/key_guard.h"
 #include "platform/wayland/layout_keys.h"
 #include "platform/wayland/window_source.h"
 
@@ -45,6 +46,7 @@ class FakeInputTypist final : public wayland::Typist {
   org_kde_kwin_fake_input* input_;
   std::function<const wayland::LayoutKeys*()> layout_;
   std::vector<std::uint32_t> down_;  // keys down now, in the order they went down
+  KeyGuard& guard_ = ProcessKeyGuard();
 };
 
 }  // namespace kavo::platform::kde

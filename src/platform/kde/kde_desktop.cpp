@@ -1,6 +1,9 @@
 #include "platform/kde/kde_desktop.h"
 
+#include <cstdlib>
 #include <optional>
+
+#include "platform/key_guard.h"
 
 #include "platform/kde/plasma_panel_shell.h"
 #include "platform/kde/plasma_window_list.h"
@@ -38,6 +41,8 @@ PlasmaOffer ProbePlasma() {
 
 std::unique_ptr<Desktop> MakeKdeDesktop() {
   if (ProbePlasma() != PlasmaOffer::All || !probed) return nullptr;
+  const char* socket = std::getenv("WAYLAND_DISPLAY");
+  ProcessKeyGuard().Watch("kwin", socket ? socket : "");
   return wayland::MakeToplevelDesktop(std::move(probed), std::make_unique<PlasmaPanelShell>());
 }
 

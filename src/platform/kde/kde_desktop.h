@@ -3,8 +3,10 @@
 // Plasma's window management, activation through it, key strokes through its fake input with
 // the session's layout, and the bar's window as a panel that never takes the keyboard.
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/desktop.h"
 
@@ -21,5 +23,9 @@ std::unique_ptr<Desktop> MakeKdeDesktop();
 // What a Plasma session needs before it lets this program (at this path) see windows and type,
 // and how to give it, in a sentence or two.
 std::string UnauthorizedProblem(const std::string& executable);
+
+// Lets go of these evdev keys on the compositor of that socket (WAYLAND_DISPLAY's when empty),
+// through a fake input of its own: for the guardian of a bar that ended with keys down.
+void ReleaseKeysOnKwin(const std::string& display, const std::vector<std::uint32_t>& codes);
 
 }  // namespace kavo::platform::kde
