@@ -26,6 +26,7 @@ QStringList Arguments(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const auto code = kavo::platform::RunAsKeyGuardIfAsked(argc, argv)) return *code;
   const kavo::CommandLine command = kavo::ParseCommandLine(Arguments(argc, argv));
   switch (command.action) {
     case kavo::CommandLine::Action::Help:

@@ -136,12 +136,19 @@ void ReleaseKeysLeftDown([[maybe_unused]] std::string_view desktop,
 #ifdef KAVO_KDE
   if (desktop == "kwin") kde::ReleaseKeysOnKwin(std::string(address), codes);
 #endif
+#ifdef _WIN32
+  if (desktop == "win32") win32::ReleaseKeysLeftDown(codes);
+#endif
 }
 
 }  // namespace
 
 void GuardKeysOfThisProcess() {
   StartKeyGuard(&ReleaseKeysLeftDown);
+}
+
+std::optional<int> RunAsKeyGuardIfAsked(int argc, char** argv) {
+  return RunAsKeyGuard(argc, argv, &ReleaseKeysLeftDown);
 }
 
 std::unique_ptr<Desktop> MakeDesktop([[maybe_unused]] std::string_view platformName) {

@@ -4,6 +4,7 @@
 // here picks the backend for the session.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -63,5 +64,8 @@ std::unique_ptr<Desktop> MakeUnavailableDesktop(std::string problem, bool places
 // doing so (see key_guard.h), for every desktop backend of this build. Call it before any thread
 // starts.
 void GuardKeysOfThisProcess();
+// Where this start is the guardian's (on Windows, the program started again for it), runs it and
+// gives the exit code; nullopt for an ordinary start.
+std::optional<int> RunAsKeyGuardIfAsked(int argc, char** argv);
 
 }  // namespace kavo::platform

@@ -4,6 +4,7 @@
 // down for as long as nobody releases it, and the user's next letter would arrive as a shortcut.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,7 +32,29 @@ using LeftKeysRelease = void (*)(std::string_view desktop, std::string_view addr
                                  const std::vector<std::uint32_t>& codes);
 
 // Starts the guardian, which lets go through release. Call it at start-up before any thread
-// exists: on POSIX systems the guardian is a fork of the process.
+// exists: on POSIX systems the guardian is a fork of the process, on Windows the program started
+// again as the guardian (see RunAsKeyGuard).
 void StartKeyGuard(LeftKeysRelease release);
+
+// Windows: where the program was started as the guardian, runs it until the bar has ended and
+// gives the exit code; nullopt for an ordinary start (always, elsewhere).
+std::optional<int> RunAsKeyGuard(int argc, char** argv, LeftKeysRelease release);
+
+// What the bar tells the guardian, line by line: "W <desktop> <address>" names the desktop,
+// "+<code> ..." keys about to go down, "-<code> ..." keys that came up.
+std::string GuardWatchLine(std::string_view desktop, std::string_view address);
+std::string GuardLine(char kind, const std::vector<std::uint32_t>& codes);
+
+// The guardian's record of what is down, from the lines it read.
+class GuardRecord {
+ public:
+  void Feed(std::string_view bytes);
+  // Lets go of what is still down, last pressed first.
+  void ReleaseWith(LeftKeysRelease release) const;
+
+ private:
+  std::string pending_, desktop_, address_;
+  std::vector<std::uint32_t> held_;
+};
 
 }  // namespace kavo::platform

@@ -49,6 +49,11 @@ class WindowShell {
   virtual void TakeAsMainWindow(WindowHandle window) = 0;
   // Keeps the window on every virtual desktop, as on-screen keyboards are.
   virtual void ShowOnAllDesktops(WindowHandle window) = 0;
+  // A popup of the window (its menu) is about to open from a click on it. Where a popup closes
+  // on a click elsewhere or on Escape only while its owner is in front (Windows, for a window
+  // that never takes the focus), the window is brought to the front for it: true then, and the
+  // target must get the keyboard back once the popup has closed.
+  virtual bool FrontForPopup(WindowHandle) { return false; }
   // The frame around a window; asked for before the window is first shown, so that it can be
   // placed by its outer rectangle. Nullopt when unknown.
   virtual std::optional<Margins> FrameExtents(WindowHandle window) = 0;

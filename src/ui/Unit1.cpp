@@ -405,12 +405,22 @@ void TForm1::Rectangle2Click() {
   // Made at the first opening: the bar's first frame does not wait for the menu's fonts.
   if (!PopupMenu1) {
     PopupMenu1 = new QMenu(this);
+    // Another program taking the front (a click into it) closes the menu, on every desktop.
+    connect(qApp, &QGuiApplication::applicationStateChanged, PopupMenu1,
+            [this](Qt::ApplicationState state) {
+              if (state != Qt::ApplicationActive && PopupMenu1->isVisible()) PopupMenu1->close();
+            });
+    connect(PopupMenu1, &QMenu::aboutToHide, this, [this] {
+      if (menuTookFront_) ReturnToTarget();
+      menuTookFront_ = false;
+    });
     PopupMenu1->addActions({SettingMenu, ResizeMenu, ReAcquire, FollowMenu, KeyBindMenu,
                             SaveAsKeyMenu, SaveForAppMenu, MenuItem1, MinimizedMenu, CloseMenu});
   }
   const MenuPlace place =
       PlaceMenu(QPoint(Left(), Top()), PopupMenu1->sizeHint(), TBarPlacement::WorkAreas(),
                 devicePixelRatioF(), desktop_.Shell().ToolkitKnowsPlace());
+  menuTookFront_ = desktop_.Shell().FrontForPopup(static_cast<platform::WindowHandle>(winId()));
   PopupMenu1->popup(place.fromBar ? mapToGlobal(place.at) : place.at);
 }
 

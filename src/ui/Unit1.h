@@ -219,6 +219,8 @@ class TForm1 : public QWidget,
   // The target's title (or why the bar cannot reach it), and why the last keys did not go.
   StripText strip_;
   QTimer* programTimer_ = nullptr;
+  // The menu brought the bar to the front, and the target gets the keyboard back when it closes.
+  bool menuTookFront_ = false;
   // A set for the target's program waits for the settings window's edits.
   bool followWaits_ = false;
   // Writes the settings file a moment after the last change.

@@ -23,8 +23,11 @@ void DesktopTest::TearDown() {
 std::string DesktopTest::InstallBar(const std::string& settings) {
   if (!settings.empty()) test::WriteBytes(folder_ + "/Kavo.ini", settings);
   const std::string exe = folder_ + "/kavo";
-  std::filesystem::copy_file(KAVO_EXECUTABLE, exe,
+  // Renamed into place: a copy still running (a bar's key guardian outlives it for a moment)
+  // cannot be written over.
+  std::filesystem::copy_file(KAVO_EXECUTABLE, exe + ".new",
                              std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::rename(exe + ".new", exe);
   return exe;
 }
 

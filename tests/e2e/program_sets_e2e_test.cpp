@@ -36,8 +36,9 @@ TEST_F(ProgramSetsTest, EachProgramShowsItsOwnSetAndSavingOneWritesItBesideTheOt
   ASSERT_TRUE(WaitUntil([&] { return PixelAt(ButtonX(1), kButtonY - 8) == noSecondButton; }));
   ChooseFromMenu(6);  // SaveKeyBindForApp, enabled for a target with a program name
   ASSERT_TRUE(WaitUntil([&] { return !test::ReadBytes(folder_ + "/KavoKey.editor.txt").empty(); }));
-  // As a save of the list writes it: the locale's code page is UTF-8, so with its signature.
-  EXPECT_EQ(test::ReadBytes(folder_ + "/KavoKey.editor.txt"), "\xEF\xBB\xBFUndo,Ctrl,Z\r\n");
+  // As a save of the list writes it: as the key file it came from was written, without a
+  // signature and with CR LF.
+  EXPECT_EQ(test::ReadBytes(folder_ + "/KavoKey.editor.txt"), "Undo,Ctrl,Z\r\n");
 }
 
 }  // namespace

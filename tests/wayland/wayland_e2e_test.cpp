@@ -46,8 +46,11 @@ std::unique_ptr<Process> StartBarOn(const WaylandSession& session, const std::st
                                     std::vector<std::string> env = {},
                                     const std::string& moreSettings = "") {
   const std::string exe = folder + "/kavo";
-  std::filesystem::copy_file(KAVO_EXECUTABLE, exe,
+  // Renamed into place: a copy still running (a bar's key guardian outlives it for a moment)
+  // cannot be written over.
+  std::filesystem::copy_file(KAVO_EXECUTABLE, exe + ".new",
                              std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::rename(exe + ".new", exe);
   if (!keyFile.empty()) test::WriteBytes(folder + "/KavoKey.txt", keyFile);
   // A bar wide enough for six buttons in a row, at a place the compositor will not take.
   test::WriteBytes(folder + "/Kavo.ini",

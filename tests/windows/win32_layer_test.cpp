@@ -71,6 +71,26 @@ TEST(Win32System, FileHeldOpenByAnotherProgramIsNotReplaced) {
   EXPECT_EQ(test::ReadBytes(dir.Native("k.txt")), "kept");
 }
 
+// A save replaces the file's content, not the file: its attributes (and its security, which
+// Wine does not keep) stay, and a symbolic link stays a link to the file it named.
+TEST(Win32System, ASaveKeepsTheFilesAttributesAndItsLink) {
+  test::TempDir dir;
+  const std::wstring file = reinterpret_cast<const wchar_t*>(dir.File("k.txt").c_str());
+  const std::wstring link = reinterpret_cast<const wchar_t*>(dir.File("link.txt").c_str());
+  test::WriteBytes(dir.Native("k.txt"), "old");
+  ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+  const DWORD before = GetFileAttributesW(file.c_str());
+  ASSERT_TRUE(CreateSymbolicLinkW(link.c_str(), file.c_str(), 0)) << GetLastError();
+
+  EXPECT_EQ(platform::ReplaceWholeFile(dir.File("k.txt"), "new").stage, platform::SaveStage::Done);
+  EXPECT_EQ(GetFileAttributesW(file.c_str()) & FILE_ATTRIBUTE_HIDDEN,
+            before & FILE_ATTRIBUTE_HIDDEN);
+  EXPECT_EQ(platform::ReplaceWholeFile(dir.File("link.txt"), "through the link").stage,
+            platform::SaveStage::Done);
+  EXPECT_TRUE(GetFileAttributesW(link.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT);
+  EXPECT_EQ(test::ReadBytes(dir.Native("k.txt")), "through the link");
+}
+
 TEST(Win32System, LocaleAndExecutable) {
   const std::u16string locale = platform::SystemDefaultLocaleName();
   std::printf("system locale %s, ANSI code page %u\n", test::U8(locale).c_str(), GetACP());

@@ -6,6 +6,7 @@
 //   WINEPREFIX             the Wine prefix, booted already
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -166,6 +167,22 @@ TEST_F(WineBarTest, ALatchedSpaceIsHeldThroughADragAndReleasedAfterIt) {
   EXPECT_EQ(Keys("Canvas").size(), 2u) << "the latch let go before the stroke";
   DragFromTo(450, 380, 600, 420);
   EXPECT_EQ(AwaitKeys("Canvas", 3), (Messages{"KEYDOWN 32", "CHAR 32", "KEYUP 32"}));
+}
+
+// Windows keeps a key that a program pressed down after the program has ended: the bar's
+// guardian lets go of it, and the user's next letter is a letter (CHAR 97), not Ctrl+A (CHAR 1).
+TEST_F(WineBarTest, AToggledCtrlOfABarThatIsKilledComesUp) {
+  test::WriteBytes(folder_ + "/Kavo/KavoKey.txt", "Pick,Ctrl,,,toggle\r\n");
+  StartTarget("Target");
+  StartBar();
+  ClickAt(500, 400);
+  ClickAt(ButtonX(0), kButtonY);
+  ASSERT_EQ(AwaitKeys("Target", 1), Messages{"KEYDOWN 17"}) << processes_[1]->Errors();
+  processes_[1]->Signal(SIGKILL);
+  EXPECT_EQ(AwaitKeys("Target", 2), (Messages{"KEYDOWN 17", "KEYUP 17"}));
+  Sh("xdotool key a");
+  EXPECT_EQ(AwaitKeys("Target", 5),
+            (Messages{"KEYDOWN 17", "KEYUP 17", "KEYDOWN 65", "CHAR 97", "KEYUP 65"}));
 }
 
 TEST_F(WineBarTest, AProgramsOwnSetReplacesTheButtonsWhenItBecomesTheTarget) {

@@ -8,7 +8,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,26 +17,6 @@
 
 namespace kavo::platform {
 namespace {
-
-// The guardian reads lines: "W <desktop> <address>", "+<code> <code>..." (going down) and
-// "-<code> ..." (come up).
-std::vector<std::uint32_t> Codes(std::string_view text) {
-  std::vector<std::uint32_t> codes;
-  std::uint32_t code = 0;
-  bool inNumber = false;
-  for (const char c : text) {
-    if (c >= '0' && c <= '9') {
-      code = code * 10 + static_cast<std::uint32_t>(c - '0');
-      inNumber = true;
-    } else if (inNumber) {
-      codes.push_back(code);
-      code = 0;
-      inNumber = false;
-    }
-  }
-  if (inNumber) codes.push_back(code);
-  return codes;
-}
 
 [[noreturn]] void RunGuardian(int fd, LeftKeysRelease release) {
   ::prctl(PR_SET_NAME, "kavo-keyguard");
@@ -56,38 +35,15 @@ std::vector<std::uint32_t> Codes(std::string_view text) {
   if (fd > STDERR_FILENO + 1) ::close_range(STDERR_FILENO + 1, static_cast<unsigned>(fd) - 1, 0);
   ::close_range(static_cast<unsigned>(fd) + 1, ~0u, 0);
 
-  std::string desktop, address, pending;
-  std::vector<std::uint32_t> held;
+  GuardRecord record;
   char buffer[4096];
   while (true) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
-    pending.append(buffer, static_cast<std::size_t>(n));
-    std::size_t end;
-    while ((end = pending.find('\n')) != std::string::npos) {
-      const std::string line = pending.substr(0, end);
-      pending.erase(0, end + 1);
-      if (line.starts_with("W ")) {
-        const std::size_t space = line.find(' ', 2);
-        desktop = line.substr(2, space - 2);
-        address = space == std::string::npos ? "" : line.substr(space + 1);
-        held.clear();
-      } else if (line.starts_with('+')) {
-        const auto codes = Codes(line);
-        held.insert(held.end(), codes.begin(), codes.end());
-      } else if (line.starts_with('-')) {
-        for (const std::uint32_t code : Codes(line)) {
-          const auto it = std::find(held.rbegin(), held.rend(), code);
-          if (it != held.rend()) held.erase(std::next(it).base());
-        }
-      }
-    }
+    record.Feed(std::string_view(buffer, static_cast<std::size_t>(n)));
   }
-  if (!held.empty() && !desktop.empty()) {
-    std::reverse(held.begin(), held.end());
-    release(desktop, address, held);
-  }
+  record.ReleaseWith(release);
   ::_exit(0);
 }
 
@@ -114,19 +70,12 @@ class SocketGuard final : public KeyGuard {
   }
 
   void Watch(std::string_view desktop, std::string_view address) override {
-    Send("W " + std::string(desktop) + " " + std::string(address) + "\n");
+    Send(GuardWatchLine(desktop, address));
   }
-  void Pressing(const std::vector<std::uint32_t>& codes) override { Send(Line('+', codes)); }
-  void Released(const std::vector<std::uint32_t>& codes) override { Send(Line('-', codes)); }
+  void Pressing(const std::vector<std::uint32_t>& codes) override { Send(GuardLine('+', codes)); }
+  void Released(const std::vector<std::uint32_t>& codes) override { Send(GuardLine('-', codes)); }
 
  private:
-  static std::string Line(char sign, const std::vector<std::uint32_t>& codes) {
-    std::string line(1, sign);
-    for (const std::uint32_t code : codes) line += std::to_string(code) + " ";
-    line += '\n';
-    return line;
-  }
-
   void Send(const std::string& line) {
     std::size_t sent = 0;
     while (fd_ >= 0 && sent < line.size()) {
@@ -163,6 +112,10 @@ KeyGuard& ProcessKeyGuard() {
 
 void StartKeyGuard(LeftKeysRelease release) {
   Guard().Start(release);
+}
+
+std::optional<int> RunAsKeyGuard(int, char**, LeftKeysRelease) {
+  return std::nullopt;  // a fork, never started anew
 }
 
 }  // namespace kavo::platform

@@ -89,6 +89,29 @@ void RemoveStaleTempFiles(const std::wstring& target) {
   FindClose(search);
 }
 
+// The file a symbolic link points to, as a full path; the path itself where it is no link or its
+// file cannot be reached.
+std::wstring LinkedFile(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    return path;
+  }
+  Handle file(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!file.valid()) return path;
+  std::wstring final(MAX_PATH, L'\0');
+  DWORD length = GetFinalPathNameByHandleW(file.get(), final.data(),
+                                           static_cast<DWORD>(final.size()), FILE_NAME_NORMALIZED);
+  if (length >= final.size()) {
+    final.resize(length + 1);
+    length = GetFinalPathNameByHandleW(file.get(), final.data(), static_cast<DWORD>(final.size()),
+                                       FILE_NAME_NORMALIZED);
+  }
+  if (length == 0 || length >= final.size()) return path;
+  final.resize(length);
+  return final;
+}
+
 }  // namespace
 
 ErrorCode ReadWholeFile(std::u16string_view path, std::string& bytes) {
@@ -249,7 +272,8 @@ static SaveResult RewriteInPlace(const std::wstring& target, std::string_view by
 }
 
 SaveResult ReplaceWholeFile(std::u16string_view path, std::string_view bytes) {
-  const std::wstring target = win32::Wide(path);
+  // A symbolic link stays a link: the file it points to is the one replaced.
+  const std::wstring target = LinkedFile(win32::Wide(path));
   RemoveStaleTempFiles(target);
   const DWORD attributes = GetFileAttributesW(target.c_str());
   const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
@@ -305,6 +329,13 @@ SaveResult ReplaceWholeFile(std::u16string_view path, std::string_view bytes) {
     const DWORD code = GetLastError();
     DeleteFileW(temp.c_str());
     return {SaveStage::Write, static_cast<ErrorCode>(code)};
+  }
+  // Replaced in place, the file keeps its security, attributes and creation time; a new one is
+  // moved into place.
+  if (exists && ReplaceFileW(target.c_str(), temp.c_str(), nullptr,
+                             REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS,
+                             nullptr, nullptr)) {
+    return {};
   }
   if (!MoveFileExW(temp.c_str(), target.c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {

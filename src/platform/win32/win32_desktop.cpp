@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/key_guard.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_desktop.h"
 
@@ -21,6 +22,9 @@ constexpr ULONGLONG kActivationWaitMs = 250;
 HWND ToHwnd(WindowHandle window) {
   return reinterpret_cast<HWND>(window);
 }
+
+// Marks a held code that went down as a character rather than a virtual key.
+constexpr std::uint32_t kUnicodeCode = 0x10000;
 
 INPUT Key(WORD vk, bool release) {
   INPUT input{};
@@ -36,6 +40,12 @@ INPUT UnicodeKey(wchar_t c, bool release) {
   input.ki.wScan = c;
   input.ki.dwFlags = KEYEVENTF_UNICODE | (release ? KEYEVENTF_KEYUP : 0);
   return input;
+}
+
+// The code a held key goes by: its virtual key, or its character marked as one.
+std::uint32_t HeldCode(const INPUT& input) {
+  if (input.ki.dwFlags & KEYEVENTF_UNICODE) return kUnicodeCode | input.ki.wScan;
+  return input.ki.wVk;
 }
 
 // The keys that type a character on the active layout: its key and the modifiers it needs.
@@ -124,6 +134,11 @@ class Win32WindowShell final : public ToolkitShell {
     const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
     SetWindowLongPtrW(hwnd, GWL_EXSTYLE,
                       (style & ~WS_EX_TOOLWINDOW) | WS_EX_APPWINDOW | WS_EX_NOACTIVATE);
+  }
+  // A menu of a window that is not in front stays open through clicks into other programs and
+  // never sees Escape. The click on the bar lets the bar take the front.
+  bool FrontForPopup(WindowHandle window) override {
+    return SetForegroundWindow(ToHwnd(window)) != FALSE;
   }
 };
 
@@ -216,7 +231,14 @@ class Win32Desktop final : public Desktop, WindowTracking, KeyInjection {
         }
       }
     }
-    return Send(inputs);
+    std::vector<std::uint32_t> pressed;
+    for (const INPUT& input : inputs) {
+      if (!(input.ki.dwFlags & KEYEVENTF_KEYUP)) pressed.push_back(HeldCode(input));
+    }
+    guard_.Pressing(pressed);
+    const Injection result = Send(inputs);
+    guard_.Released(pressed);
+    return result;
   }
 
   Injection PressKeys(const std::vector<KeyStroke>& keys, HeldKeys& held) override {
@@ -241,9 +263,15 @@ class Win32Desktop final : public Desktop, WindowTracking, KeyInjection {
       for (const WORD m : found.modifiers) press(m);
       press(found.vk);
     }
+    guard_.Pressing(held.codes);
     std::size_t sent = 0;
     const Injection result = Send(inputs, &sent);
-    held.codes.resize(sent);  // one input a code: what went down is what must come up
+    // One input a code: what went down is what must come up.
+    if (sent < held.codes.size()) {
+      guard_.Released(std::vector<std::uint32_t>(held.codes.begin() + static_cast<long>(sent),
+                                                 held.codes.end()));
+      held.codes.resize(sent);
+    }
     return result;
   }
 
@@ -254,7 +282,9 @@ class Win32Desktop final : public Desktop, WindowTracking, KeyInjection {
                            ? UnicodeKey(static_cast<wchar_t>(*code & 0xFFFF), true)
                            : Key(static_cast<WORD>(*code), true));
     }
-    return Send(inputs, nullptr, Releasing::Yes);
+    const Injection result = Send(inputs, nullptr, Releasing::Yes);
+    guard_.Released(held.codes);
+    return result;
   }
 
   void SetListener(Listener* listener) override { listener_ = listener; }
@@ -344,8 +374,9 @@ class Win32Desktop final : public Desktop, WindowTracking, KeyInjection {
     }
   }
 
-  // Marks a held code that went down as a character rather than a virtual key.
-  static constexpr std::uint32_t kUnicodeMark = 0x10000;
+  static constexpr std::uint32_t kUnicodeMark = kUnicodeCode;
+  // Told of every key before it goes down: Windows keeps it down should the bar end first.
+  KeyGuard& guard_ = ProcessKeyGuard();
 
   static LRESULT CALLBACK MouseHook(int code, WPARAM message, LPARAM data) {
     Win32Desktop* self = current_;
@@ -404,7 +435,17 @@ class Win32Desktop final : public Desktop, WindowTracking, KeyInjection {
 namespace win32 {
 
 std::unique_ptr<Desktop> MakeWin32Desktop() {
+  ProcessKeyGuard().Watch("win32", "");
   return std::make_unique<Win32Desktop>();
+}
+
+void ReleaseKeysLeftDown(const std::vector<std::uint32_t>& codes) {
+  std::vector<INPUT> inputs;
+  for (const std::uint32_t code : codes) {
+    inputs.push_back((code & kUnicodeCode) ? UnicodeKey(static_cast<wchar_t>(code & 0xFFFF), true)
+                                           : Key(static_cast<WORD>(code), true));
+  }
+  if (!inputs.empty()) SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
 }  // namespace win32
