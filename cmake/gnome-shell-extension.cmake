@@ -59,7 +59,16 @@ foreach(file extension.js metadata.json)
   configure_file(${CMAKE_BINARY_DIR}/gnome-shell/${extension_form}/${file}
                  ${KAVO_GNOME_EXTENSION_DIR}/${file} COPYONLY)
 endforeach()
-set(installed_extension ${CMAKE_BINARY_DIR}/gnome-shell/installed/kavo@kavo.org)
-kavo_write_extension(${extension_form} ${installed_extension} ${installed_bar})
+# The installed copy serves the executable of the prefix installed to (the package's /usr), known
+# only when installing, as the desktop entry's path is.
+set(installed_template ${CMAKE_BINARY_DIR}/gnome-shell/installed-template)
+kavo_write_extension(${extension_form} ${installed_template} "@KAVO_INSTALLED_BAR@")
 message(STATUS "GNOME Shell extension: the ${extension_form} form")
-install(DIRECTORY ${installed_extension} DESTINATION share/gnome-shell/extensions)
+install(CODE "
+  set(KAVO_INSTALLED_BAR \"\${CMAKE_INSTALL_PREFIX}/bin/kavo\")
+  set(installed \"${CMAKE_BINARY_DIR}/gnome-shell/installed/kavo@kavo.org\")
+  foreach(file extension.js metadata.json)
+    configure_file(\"${installed_template}/\${file}\" \"\${installed}/\${file}\" @ONLY)
+  endforeach()
+  file(INSTALL \"\${installed}\"
+       DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/gnome-shell/extensions\")")
