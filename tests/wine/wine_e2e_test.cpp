@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -183,6 +184,38 @@ TEST_F(WineBarTest, AToggledCtrlOfABarThatIsKilledComesUp) {
   Sh("xdotool key a");
   EXPECT_EQ(AwaitKeys("Target", 5),
             (Messages{"KEYDOWN 17", "KEYUP 17", "KEYDOWN 65", "CHAR 97", "KEYUP 65"}));
+}
+
+// The menu of a bar that never takes the keyboard: a click into the user's program closes it
+// and reaches the program, and so does Escape, after which the user's letters go to the target.
+TEST_F(WineBarTest, TheMenuClosesOnAClickElsewhereAndOnEscapeAndTheTargetKeepsTheKeyboard) {
+  StartTarget("Notes");
+  StartBar();
+  ClickAt(500, 400);
+  // Below the bar, left of the target: the desktop, or the menu while it is open.
+  const int menuX = 120, menuY = 200;
+  const std::string desktop = PixelAt(menuX, menuY);
+  const auto menuOpen = [&] { return PixelAt(menuX, menuY) != desktop; };
+  const auto typed = [&](std::size_t before) {
+    Sh("xdotool key a");
+    const Messages all = AwaitKeys("Notes", before + 3);
+    return Messages(all.end() - std::min<long>(3, static_cast<long>(all.size())), all.end());
+  };
+  const Messages letter = {"KEYDOWN 65", "CHAR 97", "KEYUP 65"};
+
+  ClickAt(110, 110);  // the square: the menu
+  ASSERT_TRUE(WaitUntil(menuOpen)) << "the menu did not open";
+  ClickAt(500, 400);
+  EXPECT_TRUE(WaitUntil([&] { return !menuOpen(); })) << "a click into Notes left the menu open";
+  EXPECT_TRUE(WaitUntil([&] { return ActiveWindow() == targets_["Notes"]; }));
+  EXPECT_EQ(typed(Keys("Notes").size()), letter);
+
+  ClickAt(110, 110);
+  ASSERT_TRUE(WaitUntil(menuOpen)) << "the menu did not open again";
+  Sh("xdotool key Escape");
+  EXPECT_TRUE(WaitUntil([&] { return !menuOpen(); })) << "Escape left the menu open";
+  EXPECT_TRUE(WaitUntil([&] { return ActiveWindow() == targets_["Notes"]; }));
+  EXPECT_EQ(typed(Keys("Notes").size()), letter) << "the letter after the menu went elsewhere";
 }
 
 TEST_F(WineBarTest, AProgramsOwnSetReplacesTheButtonsWhenItBecomesTheTarget) {

@@ -92,10 +92,7 @@ void RemoveStaleTempFiles(const std::wstring& target) {
 // The file a symbolic link points to, as a full path; the path itself where it is no link or its
 // file cannot be reached.
 std::wstring LinkedFile(const std::wstring& path) {
-  const DWORD attributes = GetFileAttributesW(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-    return path;
-  }
+  // Asked of every file: not every system marks a link with its reparse attribute (Wine).
   Handle file(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (!file.valid()) return path;
@@ -335,6 +332,8 @@ SaveResult ReplaceWholeFile(std::u16string_view path, std::string_view bytes) {
   if (exists && ReplaceFileW(target.c_str(), temp.c_str(), nullptr,
                              REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS,
                              nullptr, nullptr)) {
+    // ReplaceFileW keeps them on Windows; said again for systems that do not (Wine).
+    SetFileAttributesW(target.c_str(), attributes);
     return {};
   }
   if (!MoveFileExW(temp.c_str(), target.c_str(),
