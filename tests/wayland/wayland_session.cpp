@@ -83,12 +83,22 @@ WaylandSession::WaylandSession(Compositor compositor, const std::vector<std::str
     std::filesystem::create_directories(runtime_ + "/.config");
     std::filesystem::create_directories(runtime_ + "/.local/share/applications");
     test::WriteBytes(runtime_ + "/.config/kxkbrc", layout);
+    // KWin 6 grants a desktop file's interfaces only to programs of the applications menu, which
+    // a Plasma session names (XDG_MENU_PREFIX) and which KDE's frameworks ship no longer: the
+    // session's own menu, all the applications of the data folders.
+    std::filesystem::create_directories(runtime_ + "/.config/menus");
+    test::WriteBytes(runtime_ + "/.config/menus/plasma-applications.menu",
+                     "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
+                     " \"http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd\">\n"
+                     "<Menu><Name>Applications</Name><DefaultAppDirs/>"
+                     "<Include><All/></Include></Menu>\n");
     // The installed binary carries a file capability that a sandbox may refuse to exec; a copy
     // carries none.
     std::filesystem::copy_file(Sh("command -v kwin_wayland"), runtime_ + "/kwin_wayland");
     GiveFolder(runtime_);
     const std::string script = "echo \"$DBUS_SESSION_BUS_ADDRESS\" > " + Quoted(runtime_ + "/bus") +
-                               "; exec " + Quoted(runtime_ + "/kwin_wayland") +
+                               "; export XDG_MENU_PREFIX=plasma-; exec " +
+                               Quoted(runtime_ + "/kwin_wayland") +
                                " --virtual --socket kavo-kwin --width 1280 --height 800"
                                " --no-lockscreen --no-global-shortcuts --no-kactivities";
     // A session of its own, so that KWin and its bus go with it.

@@ -78,6 +78,10 @@ std::unique_ptr<PlasmaWindowList> PlasmaWindowList::Connect(Offer& offer) {
               self->Add(id, org_kde_plasma_window_management_get_window_by_uuid(manager, uuid));
             }
           },
+  // Newer protocol files name events of versions above the one bound: never sent, so ignored.
+#ifdef ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STACKING_ORDER_CHANGED_2_SINCE_VERSION
+      .stacking_order_changed_2 = kIgnore,
+#endif
   };
   org_kde_plasma_window_management_add_listener(list->manager_, &managerListener, list.get());
 
@@ -139,6 +143,9 @@ void PlasmaWindowList::Add(std::uint32_t id, org_kde_plasma_window* proxy) {
       .activity_entered = kIgnore,
       .activity_left = kIgnore,
       .resource_name_changed = kIgnore,
+#ifdef ORG_KDE_PLASMA_WINDOW_CLIENT_GEOMETRY_SINCE_VERSION
+      .client_geometry = kIgnore,
+#endif
   };
   auto entry = std::make_unique<Entry>(Entry{this, proxy, id, nextHandle_++, false, {}});
   org_kde_plasma_window_add_listener(proxy, &listener, entry.get());

@@ -1,10 +1,8 @@
 // For the end-to-end tests on a headless GNOME Shell: what a user's hand and eyes do, on the
 // session bus (org.kavo.TestHand): the overview put away, a pointer that moves and presses, keys
 // typed as from a keyboard, the windows as the shell sees them, a window brought forward or
-// closed, and a screenshot. Written for the shell the tests run on (43, the older imports).
-
-const {Clutter, Gio, GLib, Meta, Shell} = imports.gi;
-const Main = imports.ui.main;
+// closed, and a screenshot. The body of both forms of the extension: the build puts the imports
+// of the shell it runs on before it (head-*.js) and the entry point after it (tail-*.js).
 
 const HAND_XML = `<node>
   <interface name="org.kavo.TestHand1">
@@ -128,9 +126,4 @@ class TestHand {
             }
         });
     }
-}
-
-/* exported init */
-function init() {
-    return new TestHand();
 }
