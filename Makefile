@@ -7,7 +7,7 @@ WIN_DIR   := build/windows
 FUZZ_SECONDS ?= 20
 CMAKE_GEN := -G Ninja
 
-.PHONY: deps run test bench fuzz package windows clean
+.PHONY: deps run test test-debian13 bench fuzz package windows clean
 
 deps:
 	@scripts/install-deps.sh
@@ -31,12 +31,21 @@ run: deps $(REL_DIR)/build.ninja
 	$(REL_DIR)/app/kavo
 
 test: deps $(TEST_DIR)/build.ninja $(REL_DIR)/build.ninja
+	@# The Debian 13 system is made meanwhile, mostly waiting on the network (once per machine).
+	mkdir -p build && (scripts/debian13-system.sh > build/debian13-system.log 2>&1 &)
 	cmake --build $(TEST_DIR)
 	scripts/test-user.sh >/dev/null
 	cd $(TEST_DIR) && ctest --output-on-failure
 	scripts/windows-tests.sh
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=20
 	scripts/package-test.sh $(REL_DIR) $(TEST_DIR)
+	scripts/debian13-tests.sh
+
+# The bar built and tested on Debian 13 (Qt 6.8, GNOME Shell 48, KWin 6.3, sway 1.10) in a system
+# made once per machine with debootstrap (scripts/debian13-system.sh); needs root or sudo for its
+# mounts. The last step of `make test`, and a step of its own.
+test-debian13: deps
+	scripts/debian13-tests.sh
 
 # The Debian package, from the release build: build/release/kavo_<version>_<arch>.deb.
 package: deps $(REL_DIR)/build.ninja

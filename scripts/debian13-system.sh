@@ -26,7 +26,9 @@ packages=(
   clang-format
   dbus-daemon dbus-user-session libglib2.0-bin gjs gnome-shell mutter
   kwin-wayland sway grim weston wayland-utils libgl1-mesa-dri
-  fonts-noto-cjk locales xauth
+  fonts-noto-cjk locales imagemagick
+  xvfb xauth xserver-common xfonts-base x11-xkb-utils x11-xserver-utils openbox xcompmgr xdotool
+  wmctrl x11-utils xvkbd
 )
 user=kavo-dev
 uid=1500
@@ -119,7 +121,14 @@ make_system() {
 # Keyed by what goes into the system: the packages and how it is made.
 key=$( (declare -p packages user uid; declare -f make_system mount_system) | sha256sum | cut -c1-12)
 root="$cache_root/debian13-$key"
-[ -f "$root/.complete" ] || make_system
+# One maker at a time (make test starts one early, in the background): a later one waits for it.
+if [ ! -f "$root/.complete" ]; then
+  mkdir -p "$cache_root"
+  exec 8>"$cache_root/debian13.make.lock"
+  flock 8
+  [ -f "$root/.complete" ] || make_system
+  exec 8>&-
+fi
 
 if [ "${1:-}" != run ]; then
   echo "$root"
@@ -128,6 +137,9 @@ fi
 shift
 
 # --- Running a command in it as the unprivileged user ------------------------------------------
+# One run at a time: a second would mount over the first's mounts and end its processes.
+exec 9>"$root.lock"
+flock 9
 trap 'undo_mounts "$root"' EXIT
 mount_system "$root"
 $sudo mkdir -p "$root/src"
@@ -138,7 +150,7 @@ $sudo install -d -m 0700 -o "$uid" -g "$uid" "$root$runtime"
 set +e
 $sudo chroot --userspec="$uid:$uid" --groups="$uid" "$root" /usr/bin/env -i \
   HOME="/home/$user" USER="$user" LOGNAME="$user" PATH=/usr/local/bin:/usr/bin:/bin \
-  LANG=C.UTF-8 XDG_RUNTIME_DIR="$runtime" KAVO_WERROR="${KAVO_WERROR:-OFF}" \
+  LANG=C.UTF-8 XDG_RUNTIME_DIR="$runtime" KAVO_WERROR="${KAVO_WERROR:-OFF}" not_yet="${not_yet:-}" \
   bash -c 'cd ~ && "$@"' bash "$@"
 status=$?
 set -e

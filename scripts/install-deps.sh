@@ -17,6 +17,7 @@ packages=(
   clang-format lintian desktop-file-utils appstream man-db
   g++-mingw-w64-x86-64-posix wine wine64 locales
   dpkg-dev libwine-dev nsis fonts-wine
+  debootstrap
 )
 
 # Locales the Windows tests run Wine in (Wine takes its code page from them).

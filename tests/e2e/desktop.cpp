@@ -33,7 +33,12 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::string& folder,
             const std::vector<std::string>& env, const std::string& errorFile) {
   std::vector<std::string> environment;
   for (char** e = environ; *e; ++e) environment.emplace_back(*e);
-  for (const auto& e : env) environment.push_back(e);
+  // A variable given replaces the one inherited (a program reads the first of two).
+  for (const auto& e : env) {
+    const std::string name = e.substr(0, e.find('=') + 1);
+    std::erase_if(environment, [&](const std::string& old) { return old.starts_with(name); });
+    environment.push_back(e);
+  }
   std::vector<char*> envp, args;
   for (auto& e : environment) envp.push_back(e.data());
   envp.push_back(nullptr);
