@@ -32,7 +32,10 @@ function now() {
 
 class TestHand {
     enable() {
-        const seat = Clutter.get_default_backend().get_default_seat();
+        // GNOME Shell 48 reaches the backend through the stage's context; 43 and 44 have only
+        // the older call.
+        const backend = global.stage.context?.get_backend?.() ?? Clutter.get_default_backend();
+        const seat = backend.get_default_seat();
         this._pointer = seat.create_virtual_device(Clutter.InputDeviceType.POINTER_DEVICE);
         this._keyboard = seat.create_virtual_device(Clutter.InputDeviceType.KEYBOARD_DEVICE);
         this._object = Gio.DBusExportedObject.wrapJSObject(HAND_XML, this);
