@@ -144,7 +144,6 @@ trap 'undo_mounts "$root"' EXIT
 mount_system "$root"
 $sudo mkdir -p "$root/src"
 mount_in "$root/src" --bind -o ro "$here"
-uid=1500
 runtime="/run/user/$uid"
 $sudo install -d -m 0700 -o "$uid" -g "$uid" "$root$runtime"
 set +e
