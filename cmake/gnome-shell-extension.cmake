@@ -2,6 +2,7 @@
 # and later, the older imports for 43 and 44. Both forms are written into the build folder
 # (gnome-shell/modules, gnome-shell/legacy); the one for the shell of the system built on, or
 # KAVO_GNOME_SHELL_FORM where given, goes into gnome-shell/kavo@kavo.org and is installed.
+include(${PROJECT_SOURCE_DIR}/cmake/gnome-shell-extension-form.cmake)
 set(extension_source ${PROJECT_SOURCE_DIR}/app/share/gnome-shell)
 set(KAVO_GNOME_SHELL_FORM "" CACHE STRING
   "The extension's form: modules (GNOME Shell 45 and later) or legacy (43, 44); empty: as the installed shell")
@@ -39,14 +40,9 @@ function(kavo_write_extension form folder)
   list(TRANSFORM ARGN REPLACE "(.+)" "'\\1'" OUTPUT_VARIABLE quoted)
   list(JOIN quoted ", " KAVO_BAR_EXECUTABLES)
   string(CONFIGURE "${extension_body}" body @ONLY)
-  file(READ ${extension_source}/extension-head-${form}.js head)
-  file(READ ${extension_source}/extension-tail-${form}.js tail)
-  file(WRITE ${folder}/extension.js "${head}${body}${tail}")
-  if(form STREQUAL legacy)
-    set(KAVO_SHELL_VERSIONS "\"43\", \"44\"")
-  else()
-    set(KAVO_SHELL_VERSIONS "\"45\", \"46\", \"47\", \"48\", \"49\"")
-  endif()
+  kavo_join_extension(${extension_source}/extension-head-${form}.js "${body}"
+                      ${extension_source}/extension-tail-${form}.js ${folder}/extension.js)
+  kavo_shell_versions(${form} KAVO_SHELL_VERSIONS)
   configure_file(${extension_source}/metadata.json.in ${folder}/metadata.json @ONLY)
 endfunction()
 

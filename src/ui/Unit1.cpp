@@ -216,11 +216,11 @@ void TForm1::LoadSettings() {
 
 void TForm1::SaveKeyMenu() {
   keyFiles_.Save();
-  if (followWaits_) programTimer_->start();
+  if (keyFiles_.TakeWaitingSwitch()) programTimer_->start();
 }
 
 void TForm1::SettingsWindowClosed() {
-  if (followWaits_) programTimer_->start();
+  if (keyFiles_.TakeWaitingSwitch()) programTimer_->start();
   ReturnToTarget();
 }
 
@@ -335,9 +335,8 @@ void TForm1::FollowTargetProgram() {
   }
   // The settings window edits the list in use: another set waits until its edits are applied or
   // the window is closed, rather than taking them away unsaved.
-  followWaits_ = Form2 && Form2->isVisible() && keyFiles_.HasUnappliedEdits();
-  if (followWaits_) return;
-  const bool changed = keyFiles_.FollowProgram(desktop_.Tracking().WindowProgram(LhWindow));
+  const bool changed = keyFiles_.FollowProgramUnlessEditing(
+      desktop_.Tracking().WindowProgram(LhWindow), Form2 && Form2->isVisible());
   SaveForAppMenu->setEnabled(!keyFiles_.Program().empty());
   if (!changed) return;
   RefreshBtn();

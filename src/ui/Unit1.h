@@ -221,8 +221,6 @@ class TForm1 : public QWidget,
   QTimer* programTimer_ = nullptr;
   // The menu brought the bar to the front, and the target gets the keyboard back when it closes.
   bool menuTookFront_ = false;
-  // A set for the target's program waits for the settings window's edits.
-  bool followWaits_ = false;
   // Writes the settings file a moment after the last change.
   QTimer* settingsTimer_ = nullptr;
   // The last press on the strip's square or the button area, on the screen.

@@ -31,6 +31,11 @@ void TKeyFiles::SaveAs(const std::u16string& path) const {
   keyMenu_->SaveToFile(path);
 }
 
+bool TKeyFiles::FollowProgramUnlessEditing(const std::u16string& raw, bool editing) {
+  switchWaits_ = editing && HasUnappliedEdits();
+  return !switchWaits_ && FollowProgram(raw);
+}
+
 bool TKeyFiles::FollowProgram(const std::u16string& raw) {
   const std::optional<std::u16string> wanted = sets_.ForProgram(raw, keyFile_);
   if (!wanted) return false;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "bindings/key_list.h"
 #include "bindings/program_sets.h"
@@ -47,11 +48,15 @@ class TKeyFiles {
 
   const std::u16string& Home() const { return home_; }
 
-  // Whether the list was changed (by the settings window) since it was last read from or written
-  // to the file in use: a switch to another set would lose those edits.
-  bool HasUnappliedEdits() const { return keyMenu_ && keyMenu_->Generation() != savedGeneration_; }
+  // FollowProgram, unless the settings window is open (editing) with edits not yet applied or
+  // written: the switch then waits rather than take them away, and false is returned.
+  bool FollowProgramUnlessEditing(const std::u16string& raw, bool editing);
+  // Whether a switch waited since the last call: the program is to be looked at again.
+  bool TakeWaitingSwitch() { return std::exchange(switchWaits_, false); }
 
  private:
+  // Whether the list was changed since it was last read from or written to the file in use.
+  bool HasUnappliedEdits() const { return keyMenu_ && keyMenu_->Generation() != savedGeneration_; }
   void Saved() { savedGeneration_ = keyMenu_ ? keyMenu_->Generation() : 0; }
 
   std::unique_ptr<KeyList>& keyMenu_;
@@ -59,6 +64,7 @@ class TKeyFiles {
   std::u16string home_;
   KeySetChoice sets_{{}, {}};
   std::uint64_t savedGeneration_ = 0;
+  bool switchWaits_ = false;
 };
 
 }  // namespace kavo

@@ -10,42 +10,24 @@
 #include <vector>
 
 #include "platform/key_guard.h"
+#include "platform/win32/key_inputs.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_desktop.h"
 
 namespace kavo::platform {
 namespace {
 
+using win32::HeldCode;
+using win32::Key;
+using win32::kUnicodeCode;
+using win32::ReleaseInputs;
+using win32::UnicodeKey;
+
 // How long an activation may take before the keys go anyway, as on X11.
 constexpr ULONGLONG kActivationWaitMs = 250;
 
 HWND ToHwnd(WindowHandle window) {
   return reinterpret_cast<HWND>(window);
-}
-
-// Marks a held code that went down as a character rather than a virtual key.
-constexpr std::uint32_t kUnicodeCode = 0x10000;
-
-INPUT Key(WORD vk, bool release) {
-  INPUT input{};
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = vk;
-  input.ki.dwFlags = release ? KEYEVENTF_KEYUP : 0;
-  return input;
-}
-
-INPUT UnicodeKey(wchar_t c, bool release) {
-  INPUT input{};
-  input.type = INPUT_KEYBOARD;
-  input.ki.wScan = c;
-  input.ki.dwFlags = KEYEVENTF_UNICODE | (release ? KEYEVENTF_KEYUP : 0);
-  return input;
-}
-
-// The code a held key goes by: its virtual key, or its character marked as one.
-std::uint32_t HeldCode(const INPUT& input) {
-  if (input.ki.dwFlags & KEYEVENTF_UNICODE) return kUnicodeCode | input.ki.wScan;
-  return input.ki.wVk;
 }
 
 // The keys that type a character on the active layout: its key and the modifiers it needs.
@@ -257,7 +239,7 @@ class Win32Desktop final : public Desktop, WindowTracking, KeyInjection {
       const CharacterKeys found = KeysFor(c);
       if (!found.found) {
         inputs.push_back(UnicodeKey(c, false));
-        held.codes.push_back(kUnicodeMark | c);
+        held.codes.push_back(kUnicodeCode | c);
         continue;
       }
       for (const WORD m : found.modifiers) press(m);
@@ -276,12 +258,8 @@ class Win32Desktop final : public Desktop, WindowTracking, KeyInjection {
   }
 
   Injection ReleaseKeys(const HeldKeys& held) override {
-    std::vector<INPUT> inputs;
-    for (auto code = held.codes.rbegin(); code != held.codes.rend(); ++code) {
-      inputs.push_back((*code & kUnicodeMark)
-                           ? UnicodeKey(static_cast<wchar_t>(*code & 0xFFFF), true)
-                           : Key(static_cast<WORD>(*code), true));
-    }
+    // The last down comes up first.
+    std::vector<INPUT> inputs = ReleaseInputs({held.codes.rbegin(), held.codes.rend()});
     const Injection result = Send(inputs, nullptr, Releasing::Yes);
     guard_.Released(held.codes);
     return result;
@@ -374,7 +352,6 @@ class Win32Desktop final : public Desktop, WindowTracking, KeyInjection {
     }
   }
 
-  static constexpr std::uint32_t kUnicodeMark = kUnicodeCode;
   // Told of every key before it goes down: Windows keeps it down should the bar end first.
   KeyGuard& guard_ = ProcessKeyGuard();
 
@@ -440,11 +417,7 @@ std::unique_ptr<Desktop> MakeWin32Desktop() {
 }
 
 void ReleaseKeysLeftDown(const std::vector<std::uint32_t>& codes) {
-  std::vector<INPUT> inputs;
-  for (const std::uint32_t code : codes) {
-    inputs.push_back((code & kUnicodeCode) ? UnicodeKey(static_cast<wchar_t>(code & 0xFFFF), true)
-                                           : Key(static_cast<WORD>(code), true));
-  }
+  std::vector<INPUT> inputs = ReleaseInputs(codes);
   if (!inputs.empty()) SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
