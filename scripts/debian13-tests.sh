@@ -9,9 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/debian13-system.sh >/dev/null
-# Not run there yet, each for a reason the README's "Debian 13" gives: KWin 6 takes no screenshots
-# without a GPU (its suite checks what the bar shows); on GNOME Shell 48 the test's pointer does
-# not end a latch's stroke.
+# Not run there yet, for the reason the README's "Debian 13" gives: on GNOME Shell 48 the test's
+# pointer does not end a latch's stroke.
 export not_yet="^(clang_format|GnomeBarTest\.ALatchHoldsThroughAStrokeOnTheTargetAndClosingLetsGoOfAToggle)$"
 exec scripts/debian13-system.sh run bash -ec '
   cmake -S /src -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKAVO_SANITIZE=ON -DKAVO_WAYLAND=ON \
@@ -22,4 +21,4 @@ exec scripts/debian13-system.sh run bash -ec '
 $(dpkg-query -W -f="GNOME Shell \${Version}" gnome-shell), \
 $(dpkg-query -W -f="KWin \${Version}" kwin-wayland), $(dpkg-query -W -f="sway \${Version}" sway)"
   if [ $# -gt 0 ]; then ctest --output-on-failure "$@"
-  else ctest --output-on-failure -LE "^e2e-kwin$" -E "$not_yet"; fi' bash "$@"
+  else ctest --output-on-failure -E "$not_yet"; fi' bash "$@"

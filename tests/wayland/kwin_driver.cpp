@@ -1,5 +1,5 @@
-// The hand and eyes of the KDE Plasma tests: a program of the session's user that KWin lets use
-// its fake input and screenshots (a desktop file names it), driven by the test through a pipe.
+// The hand of the KDE Plasma tests: a program of the session's user that KWin lets use its fake
+// input and window list (a desktop file names it), driven by the test through a pipe.
 // Each command is one line; once it is done, "done" is appended to the answer file, after what
 // the command printed.
 //
@@ -11,19 +11,12 @@
 //   key CODE 1|0        a key, by evdev number, down or up
 //   windows             each window: "title<TAB>app id<TAB>active<TAB>x y width height"
 //   activate TITLE      asks KWin to activate the window with this title
-//   shot X Y W H FILE   the desktop's rectangle, as PNG
 
 #include <linux/input-event-codes.h>
 #include <wayland-client.h>
 
 #include <unistd.h>
 #include <QCoreApplication>
-#include <QDBusArgument>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusUnixFileDescriptor>
-#include <QImage>
-#include <QVariantMap>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -67,40 +60,6 @@ Seat ConnectSeat() {
     wl_display_roundtrip(seat.display);
   }
   return seat;
-}
-
-// KWin's screenshot of an area, written into a pipe as raw pixels.
-std::string Shot(int x, int y, int width, int height, const std::string& file) {
-  int fds[2];
-  if (::pipe(fds) != 0) return "no pipe";
-  QVariantMap info;
-  {
-    // The message keeps a copy of the pipe's writing end: gone before the reading, which ends
-    // once KWin closes its own.
-    QDBusMessage call = QDBusMessage::createMethodCall("org.kde.KWin", "/org/kde/KWin/ScreenShot2",
-                                                       "org.kde.KWin.ScreenShot2", "CaptureArea");
-    QVariantMap options;
-    options["native-resolution"] = true;
-    call << x << y << static_cast<uint>(width) << static_cast<uint>(height) << options
-         << QVariant::fromValue(QDBusUnixFileDescriptor(fds[1]));
-    ::close(fds[1]);
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(call);
-    if (reply.type() != QDBusMessage::ReplyMessage) {
-      ::close(fds[0]);
-      return reply.errorMessage().toStdString();
-    }
-    info = qdbus_cast<QVariantMap>(reply.arguments().value(0));
-  }
-  const int w = info["width"].toInt(), h = info["height"].toInt();
-  const int stride = info["stride"].toInt();
-  const auto format = static_cast<QImage::Format>(info["format"].toInt());
-  QByteArray data;
-  char buffer[65536];
-  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) data.append(buffer, n);
-  ::close(fds[0]);
-  if (data.size() < static_cast<qsizetype>(stride) * h) return "short image";
-  QImage image(reinterpret_cast<const uchar*>(data.constData()), w, h, stride, format);
-  return image.copy().save(QString::fromStdString(file), "PNG") ? "" : "not saved";
 }
 
 }  // namespace
@@ -159,12 +118,6 @@ int main(int argc, char** argv) {
                std::to_string(w->x) + " " + std::to_string(w->y) + " " + std::to_string(w->width) +
                " " + std::to_string(w->height) + "\n";
       }
-    } else if (verb == "shot") {
-      int x = 0, y = 0, w = 0, h = 0;
-      std::string file;
-      in >> x >> y >> w >> h >> file;
-      out = Shot(x, y, w, h, file);
-      if (!out.empty()) out = "error " + out + "\n";
     }
     wl_display_roundtrip(seat.display);
     std::ofstream answers(argv[2], std::ios::app);

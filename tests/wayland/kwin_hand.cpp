@@ -36,8 +36,7 @@ KWinHand::KWinHand(const WaylandSession& session, const std::string& driverPath)
   if (::mkfifo(commands_.c_str(), 0600) != 0) throw std::runtime_error("no pipe for the driver");
   test::WriteBytes(answers_, "");
   session.GiveFolder(folder_);
-  session.Authorize(driver, "org_kde_plasma_window_management,org_kde_kwin_fake_input",
-                    "org.kde.KWin.ScreenShot2");
+  session.Authorize(driver, "org_kde_plasma_window_management,org_kde_kwin_fake_input");
   // KWin reads a new desktop file within about a second; until then it hides the interfaces
   // from the driver, which then ends at once: it is started again.
   const bool started = WaitUntil([&] {
@@ -145,12 +144,7 @@ void KWinHand::Activate(const std::string& title) {
 }
 
 void KWinHand::Shot(const Geometry& area, const std::string& path) {
-  const std::string shot = folder_ + "/shot.png";
-  const std::string error =
-      Do("shot " + std::to_string(area.x) + " " + std::to_string(area.y) + " " +
-         std::to_string(area.width) + " " + std::to_string(area.height) + " " + shot);
-  if (!error.empty()) throw std::runtime_error("no screenshot: " + error);
-  std::filesystem::copy_file(shot, path, std::filesystem::copy_options::overwrite_existing);
+  session_.Shot(area, path);
 }
 
 int KWinHand::CountPixels(const Geometry& area, const std::string& colour) {

@@ -1,7 +1,7 @@
 #pragma once
-// A person's hand and eyes on a headless KWin: the pointer and keys through KWin's fake input,
-// the window list and screenshots, all through the driver program (kwin_driver.cpp) run as the
-// session's user, which KWin authorizes by its desktop file.
+// A person's hand and eyes on a headless KWin: the pointer and keys through KWin's fake input and
+// the window list, through the driver program (kwin_driver.cpp) run as the session's user, which
+// KWin authorizes by its desktop file; screenshots of the output KWin draws into.
 
 #include <memory>
 #include <string>

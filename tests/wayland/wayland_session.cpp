@@ -46,7 +46,7 @@ std::string WaylandSession::Unavailable(Compositor compositor) {
   const std::vector<std::string> programs =
       compositor == Compositor::Sway ? std::vector<std::string>{"sway", "swaymsg", "grim"}
       : compositor == Compositor::KWin
-          ? std::vector<std::string>{"kwin_wayland", "dbus-run-session"}
+          ? std::vector<std::string>{"kwin_wayland", "dbus-run-session", "sway", "grim"}
       : compositor == Compositor::GnomeShell
           ? std::vector<std::string>{"gnome-shell", "dbus-run-session", "gsettings", "gdbus"}
           : std::vector<std::string>{"weston"};
@@ -95,12 +95,28 @@ WaylandSession::WaylandSession(Compositor compositor, const std::vector<std::str
     // The installed binary carries a file capability that a sandbox may refuse to exec; a copy
     // carries none.
     std::filesystem::copy_file(Sh("command -v kwin_wayland"), runtime_ + "/kwin_wayland");
+    // KWin draws into a window of a headless sway, as it would onto a monitor: without a GPU
+    // KWin 6 composites only in software, where its own screenshots are not offered, and grim
+    // reads the host's output alike for every KWin.
+    test::WriteBytes(runtime_ + "/host-config",
+                     "xwayland disable\n"
+                     "output HEADLESS-1 resolution 1280x800 position 0 0\n"
+                     "default_border none\n"
+                     "for_window [title=\".*\"] fullscreen enable\n");
     GiveFolder(runtime_);
-    const std::string script = "echo \"$DBUS_SESSION_BUS_ADDRESS\" > " + Quoted(runtime_ + "/bus") +
-                               "; export XDG_MENU_PREFIX=plasma-; exec " +
-                               Quoted(runtime_ + "/kwin_wayland") +
-                               " --virtual --socket kavo-kwin --width 1280 --height 800"
-                               " --no-lockscreen --no-global-shortcuts --no-kactivities";
+    hostProcess_ =
+        Start({"sway", "-c", runtime_ + "/host-config"}, runtime_,
+              {"WLR_BACKENDS=headless", "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1"});
+    if (!WaitUntil([&] { return !(host_ = SocketNamed("wayland-")).empty(); })) {
+      throw std::runtime_error("the host of KWin's output did not start: " +
+                               hostProcess_->Errors());
+    }
+    const std::string script =
+        "echo \"$DBUS_SESSION_BUS_ADDRESS\" > " + Quoted(runtime_ + "/bus") +
+        "; export XDG_MENU_PREFIX=plasma- KWIN_COMPOSE=Q WAYLAND_DISPLAY=" + Quoted(host_) +
+        "; exec " + Quoted(runtime_ + "/kwin_wayland") + " --wayland-display " + Quoted(host_) +
+        " --socket kavo-kwin --width 1280 --height 800"
+        " --no-lockscreen --no-global-shortcuts --no-kactivities";
     // A session of its own, so that KWin and its bus go with it.
     compositorProcess_ = Start({"setsid", "dbus-run-session", "--", "sh", "-c", script}, runtime_);
   } else if (compositor == Compositor::GnomeShell) {
@@ -137,18 +153,11 @@ WaylandSession::WaylandSession(Compositor compositor, const std::vector<std::str
                                 "--width=1280", "--height=800", "--idle-time=0", "--debug"},
                                runtime_);
   }
-  const auto socketNamed = [&](const std::string& prefix) {
-    for (const auto& entry : std::filesystem::directory_iterator(runtime_)) {
-      const std::string name = entry.path().filename();
-      if (name.starts_with(prefix) && entry.is_socket()) return entry.path().string();
-    }
-    return std::string();
-  };
   if (!WaitUntil([&] {
-        display_ = socketNamed(compositor == Compositor::KWin         ? "kavo-kwin"
+        display_ = SocketNamed(compositor == Compositor::KWin         ? "kavo-kwin"
                                : compositor == Compositor::GnomeShell ? "kavo-gnome"
                                                                       : "wayland-");
-        ipc_ = socketNamed("sway-ipc.");
+        if (compositor == Compositor::Sway) ipc_ = SocketNamed("sway-ipc.");
         bus_ = test::ReadBytes(runtime_ + "/bus");
         while (!bus_.empty() && bus_.back() == '\n') bus_.pop_back();
         switch (compositor) {
@@ -172,8 +181,17 @@ WaylandSession::~WaylandSession() {
     Sh("pkill -KILL -s " + std::to_string(compositorProcess_->pid()));
   }
   compositorProcess_.reset();
+  hostProcess_.reset();
   std::error_code ec;
   std::filesystem::remove_all(runtime_, ec);
+}
+
+std::string WaylandSession::SocketNamed(const std::string& prefix) const {
+  for (const auto& entry : std::filesystem::directory_iterator(runtime_)) {
+    const std::string name = entry.path().filename();
+    if (name.starts_with(prefix) && entry.is_socket()) return entry.path().string();
+  }
+  return "";
 }
 
 std::unique_ptr<Process> WaylandSession::Start(const std::vector<std::string>& argv,
@@ -205,12 +223,11 @@ void WaylandSession::GiveFolder(const std::string& folder) const {
   if (!user_.empty()) Sh("chown -R " + user_ + ": " + Quoted(folder));
 }
 
-void WaylandSession::Authorize(const std::string& program, const std::string& waylandInterfaces,
-                               const std::string& dbusInterfaces) const {
+void WaylandSession::Authorize(const std::string& program,
+                               const std::string& waylandInterfaces) const {
   std::string entry = "[Desktop Entry]\nType=Application\nName=" +
                       std::filesystem::path(program).filename().string() + "\nExec=" + program +
                       "\nX-KDE-Wayland-Interfaces=" + waylandInterfaces + "\n";
-  if (!dbusInterfaces.empty()) entry += "X-KDE-DBUS-Restricted-Interfaces=" + dbusInterfaces + "\n";
   const std::string file = runtime_ + "/.local/share/applications/" +
                            std::filesystem::path(program).filename().string() + ".desktop";
   test::WriteBytes(file, entry);
@@ -267,11 +284,16 @@ void WaylandSession::Screenshot(const std::string& path) const {
   }
 }
 
-int WaylandSession::CountPixels(const Geometry& area, const std::string& colour) const {
+void WaylandSession::Shot(const Geometry& area, const std::string& path) const {
   const std::string geometry = std::to_string(area.x) + "," + std::to_string(area.y) + " " +
                                std::to_string(area.width) + "x" + std::to_string(area.height);
+  const std::string output = compositor_ == Compositor::KWin ? host_ : display_;
+  Sh("WAYLAND_DISPLAY=" + Quoted(output) + " grim -g " + Quoted(geometry) + " " + Quoted(path));
+}
+
+int WaylandSession::CountPixels(const Geometry& area, const std::string& colour) const {
   const std::string shot = runtime_ + "/area.png";
-  Sh("WAYLAND_DISPLAY=" + Quoted(display_) + " grim -g " + Quoted(geometry) + " " + Quoted(shot));
+  Shot(area, shot);
   return CountColour(shot, colour);
 }
 

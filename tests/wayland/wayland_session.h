@@ -2,7 +2,8 @@
 // A Wayland desktop for end-to-end tests: a headless compositor run as an unprivileged user (sway
 // refuses to run as root), programs started on it as that user, and what sway says of its
 // windows. sway is a wlroots compositor; weston stands for the desktops that lack its protocols;
-// KWin is KDE Plasma's, run in a session bus of its own (kwin_driver.h drives it); GNOME Shell
+// KWin is KDE Plasma's, run in a session bus of its own and drawing into a headless sway's
+// output (kwin_hand.h drives it); GNOME Shell
 // runs with private session and system buses and shell extensions of the test's choosing
 // (gnome_hand.h drives it).
 
@@ -50,10 +51,9 @@ class WaylandSession {
   // A folder of the session's own, removed with it.
   const std::string& RuntimeFolder() const { return runtime_; }
 
-  // KWin only: lets the program at this absolute path use these Wayland interfaces (and
-  // restricted D-Bus interfaces), as a desktop file in the user's applications folder does.
-  void Authorize(const std::string& program, const std::string& waylandInterfaces,
-                 const std::string& dbusInterfaces = "") const;
+  // KWin only: lets the program at this absolute path use these Wayland interfaces, as a desktop
+  // file in the user's applications folder does.
+  void Authorize(const std::string& program, const std::string& waylandInterfaces) const;
 
   // sway only, from here on. A toplevel window as sway's tree shows it.
   struct Window {
@@ -70,19 +70,26 @@ class WaylandSession {
   bool Command(const std::string& command) const;
   // A screenshot of the whole output, as PNG (grim on sway, weston's own tool on weston).
   void Screenshot(const std::string& path) const;
+
+  // sway and KWin: a screenshot of the output's rectangle, as PNG.
+  void Shot(const Geometry& area, const std::string& path) const;
   // How many pixels of the output's rectangle have exactly this colour ("#RRGGBB").
   int CountPixels(const Geometry& area, const std::string& colour) const;
 
  private:
   std::string Swaymsg(const std::string& arguments) const;
+  // The socket in the runtime folder whose name begins so; "" when there is none yet.
+  std::string SocketNamed(const std::string& prefix) const;
 
   Compositor compositor_;
   std::string user_;  // empty when the tests do not run as root
   std::string runtime_;
   std::string display_;
   std::string ipc_;
-  std::string bus_;  // KWin's session bus
+  std::string bus_;   // KWin's session bus
+  std::string host_;  // KWin's: the display of the sway whose output shows KWin's
   std::unique_ptr<Process> compositorProcess_;
+  std::unique_ptr<Process> hostProcess_;
 };
 
 }  // namespace kavo::e2e

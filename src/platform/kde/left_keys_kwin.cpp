@@ -5,11 +5,8 @@
 
 #include <cstring>
 
+#include "platform/kde/fake_input_binding.h"
 #include "platform/kde/kde_desktop.h"
-
-extern "C" {
-#include "fake-input-client.h"
-}
 
 namespace kavo::platform::kde {
 
@@ -20,9 +17,9 @@ void ReleaseKeysOnKwin(const std::string& display, const std::vector<std::uint32
   static const wl_registry_listener listener = {
       [](void* data, wl_registry* registry, std::uint32_t name, const char* interface,
          std::uint32_t version) {
-        if (std::strcmp(interface, org_kde_kwin_fake_input_interface.name) == 0 && version >= 4) {
-          *static_cast<org_kde_kwin_fake_input**>(data) = static_cast<org_kde_kwin_fake_input*>(
-              wl_registry_bind(registry, name, &org_kde_kwin_fake_input_interface, 4));
+        if (std::strcmp(interface, org_kde_kwin_fake_input_interface.name) == 0 &&
+            version >= kLowestFakeInput) {
+          *static_cast<org_kde_kwin_fake_input**>(data) = BindFakeInput(registry, name, version);
         }
       },
       [](void*, wl_registry*, std::uint32_t) {}};
@@ -34,8 +31,8 @@ void ReleaseKeysOnKwin(const std::string& display, const std::vector<std::uint32
     for (const std::uint32_t code : codes) {
       org_kde_kwin_fake_input_keyboard_key(input, code, WL_KEYBOARD_KEY_STATE_RELEASED);
     }
+    DestroyFakeInput(input);
     wl_display_roundtrip(connection);
-    org_kde_kwin_fake_input_destroy(input);
   }
   wl_registry_destroy(registry);
   wl_display_disconnect(connection);

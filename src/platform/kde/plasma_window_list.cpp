@@ -5,10 +5,10 @@
 
 #include <cstring>
 
+#include "platform/kde/fake_input_binding.h"
 #include "platform/wayland/connection.h"
 
 extern "C" {
-#include "fake-input-client.h"
 #include "idle-client.h"
 #include "plasma-window-management-client.h"
 }
@@ -33,11 +33,12 @@ void PlasmaWindowList::OnGlobal(void* data, wl_registry* registry, std::uint32_t
   if (std::strcmp(interface, "org_kde_plasma_shell") == 0) {
     self->plasmaShell_ = true;
   } else if (is(org_kde_plasma_window_management_interface) && version >= 16) {
+    // 16 names each window by uuid; later versions add the stacking order (17), geometry
+    // without the frame (18) and border states (19), none of which the bar asks for.
     self->manager_ = static_cast<org_kde_plasma_window_management*>(
         bind(org_kde_plasma_window_management_interface, 16));
-  } else if (is(org_kde_kwin_fake_input_interface) && version >= 4) {
-    self->fakeInput_ =
-        static_cast<org_kde_kwin_fake_input*>(bind(org_kde_kwin_fake_input_interface, 4));
+  } else if (is(org_kde_kwin_fake_input_interface) && version >= kLowestFakeInput) {
+    self->fakeInput_ = BindFakeInput(registry, name, version);
   } else if (is(ext_idle_notifier_v1_interface)) {
     self->idleNotifier_ =
         static_cast<ext_idle_notifier_v1*>(bind(ext_idle_notifier_v1_interface, 1));
@@ -165,7 +166,7 @@ PlasmaWindowList::~PlasmaWindowList() {
   if (display_) wl_display_roundtrip(display_);
   for (auto& [id, entry] : entries_) org_kde_plasma_window_destroy(entry->proxy);
   entries_.clear();
-  if (fakeInput_) org_kde_kwin_fake_input_destroy(fakeInput_);
+  if (fakeInput_) DestroyFakeInput(fakeInput_);
   if (manager_) org_kde_plasma_window_management_destroy(manager_);
   if (idleNotifier_) ext_idle_notifier_v1_destroy(idleNotifier_);
   if (kdeIdle_) wl_proxy_destroy(reinterpret_cast<wl_proxy*>(kdeIdle_));
