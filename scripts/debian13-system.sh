@@ -10,6 +10,7 @@
 #   scripts/debian13-system.sh run CMD...  runs CMD in it as an unprivileged user, with the source
 #                                          tree at /src (read-only) and the user's home at
 #                                          /home/kavo-dev (kept between runs: the builds)
+#   scripts/debian13-system.sh root CMD... runs CMD in it as root, alike (the package test)
 #
 # Every mount made here is undone on every exit, and the exit fails should one remain.
 # KAVO_DEBIAN13_CACHE: the folder of the caches (default $XDG_CACHE_HOME/kavo, ~/.cache/kavo).
@@ -23,7 +24,8 @@ packages=(
   qt6-base-dev qt6-base-private-dev qt6-qpa-plugins qt6-wayland qt6-translations-l10n
   libuchardet-dev libx11-dev libxtst-dev libxext-dev libxi-dev libxfixes-dev libxdo-dev
   libwayland-dev libxkbcommon-dev nlohmann-json3-dev plasma-wayland-protocols libsystemd-dev
-  clang-format
+  liblayershellqtinterface-dev layer-shell-qt
+  clang-format lintian desktop-file-utils appstream man-db
   dbus-daemon dbus-user-session libglib2.0-bin gjs gnome-shell mutter
   kwin-wayland sway grim weston wayland-utils libgl1-mesa-dri
   fonts-noto-cjk locales imagemagick
@@ -127,10 +129,20 @@ if [ ! -f "$root/.complete" ]; then
   exec 8>"$cache_root/debian13.make.lock"
   flock 8
   [ -f "$root/.complete" ] || make_system
+  # Systems of earlier package lists go, each once no run holds it.
+  for old in "$cache_root"/debian13-*; do
+    [ -d "$old" ] && [ "$old" != "$root" ] && [ "$old" != "$root.work" ] || continue
+    (
+      flock -n 7 || exit 0
+      findmnt -rn -o TARGET | grep -q "^$old/" && exit 0
+      $sudo rm -rf --one-file-system "$old" && rm -f "$old.lock"
+    ) 7>"$old.lock"
+  done
   exec 8>&-
 fi
 
-if [ "${1:-}" != run ]; then
+as=${1:-}
+if [ "$as" != run ] && [ "$as" != root ]; then
   echo "$root"
   exit 0
 fi
@@ -147,10 +159,16 @@ mount_in "$root/src" --bind -o ro "$here"
 runtime="/run/user/$uid"
 $sudo install -d -m 0700 -o "$uid" -g "$uid" "$root$runtime"
 set +e
-$sudo chroot --userspec="$uid:$uid" --groups="$uid" "$root" /usr/bin/env -i \
-  HOME="/home/$user" USER="$user" LOGNAME="$user" PATH=/usr/local/bin:/usr/bin:/bin \
-  LANG=C.UTF-8 XDG_RUNTIME_DIR="$runtime" KAVO_WERROR="${KAVO_WERROR:-OFF}" not_yet="${not_yet:-}" \
-  bash -c 'cd ~ && "$@"' bash "$@"
+if [ "$as" = root ]; then
+  $sudo chroot "$root" /usr/bin/env -i HOME=/root USER=root LOGNAME=root \
+    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
+    DEBIAN_FRONTEND=noninteractive bash -c 'cd ~ && "$@"' bash "$@"
+else
+  $sudo chroot --userspec="$uid:$uid" --groups="$uid" "$root" /usr/bin/env -i \
+    HOME="/home/$user" USER="$user" LOGNAME="$user" PATH=/usr/local/bin:/usr/bin:/bin \
+    LANG=C.UTF-8 XDG_RUNTIME_DIR="$runtime" KAVO_WERROR="${KAVO_WERROR:-OFF}" \
+    not_yet="${not_yet:-}" bash -c 'cd ~ && "$@"' bash "$@"
+fi
 status=$?
 set -e
 exit $status

@@ -1,10 +1,10 @@
 #include "platform/gnome/bar_window_shell.h"
 
-#include <private/qhighdpiscaling_p.h>
-
 #include <QApplication>
 #include <QEvent>
 #include <QWidget>
+
+#include "platform/wayland/compositor_pixels.h"
 
 namespace kavo::platform::gnome {
 
@@ -42,13 +42,13 @@ void BarWindowShell::Place() {
   if (!widget_ || !widget_->isVisible() || widget_->pos() == placed_) return;
   placed_ = widget_->pos();
   // The shell counts in its own pixels, which the toolkit's scale factor (QT_SCALE_FACTOR) is not.
-  const QPoint place = QHighDpi::toNativePixels(placed_, widget_->windowHandle());
+  const QPoint place = wayland::ToCompositorPixels(placed_, widget_->windowHandle());
   extension_.KeepBar(widget_->windowTitle().toStdString(), place.x(), place.y());
 }
 
 void BarWindowShell::Moved(int x, int y) {
   if (!widget_) return;
-  placed_ = QHighDpi::fromNativePixels(QPoint(x, y), widget_->windowHandle());
+  placed_ = wayland::FromCompositorPixels(QPoint(x, y), widget_->windowHandle());
   widget_->move(placed_);
 }
 

@@ -1,6 +1,5 @@
 #include "platform/kde/plasma_panel_shell.h"
 
-#include <private/qhighdpiscaling_p.h>
 #include <qpa/qplatformnativeinterface.h>
 #include <wayland-client.h>
 
@@ -10,6 +9,8 @@
 #include <QWidget>
 #include <QWindow>
 #include <cstring>
+
+#include "platform/wayland/compositor_pixels.h"
 
 extern "C" {
 #include "plasma-shell-client.h"
@@ -113,7 +114,7 @@ void PlasmaPanelShell::Place() {
   if (!surface_ || widget_->pos() == placed_) return;
   placed_ = widget_->pos();
   // KWin counts in its own pixels, which the toolkit's scale factor (QT_SCALE_FACTOR) is not.
-  const QPoint place = QHighDpi::toNativePixels(placed_, window_);
+  const QPoint place = wayland::ToCompositorPixels(placed_, window_);
   org_kde_plasma_surface_set_position(surface_, place.x(), place.y());
   wl_surface_commit(decorated_);
   wl_display_flush(static_cast<wl_display*>(Native("wl_display")));
