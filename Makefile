@@ -7,7 +7,7 @@ WIN_DIR   := build/windows
 FUZZ_SECONDS ?= 20
 CMAKE_GEN := -G Ninja
 
-.PHONY: deps run test test-debian13 bench fuzz package windows clean
+.PHONY: deps run test test-debian13 bench fuzz package package-debian13 windows clean
 
 deps:
 	@scripts/install-deps.sh
@@ -51,6 +51,10 @@ test-debian13: deps
 package: deps $(REL_DIR)/build.ninja
 	cmake --build $(REL_DIR) --target kavo_package
 	cd $(REL_DIR) && cpack -G DEB
+
+# The package for Debian 13, built and tested in the Debian 13 system: build/debian13/kavo_<version>_<arch>.deb.
+package-debian13: deps
+	scripts/debian13-package.sh
 
 # The Windows bar: build/windows-release/Kavo-<version>-windows-x64.zip (portable) and
 # Kavo-<version>-setup.exe (per-user installer), against Qt for Windows built once from Debian's

@@ -180,6 +180,26 @@ class DesktopSuite : public testing::Test {
     EXPECT_EQ(Received("Paint").size(), 2u);
   }
 
+  // Where the desktop repeats a held key within itself and takes the repeats for the user's
+  // activity (KWin, GNOME Shell 48), the end of a stroke cannot be told: the latch on button 0
+  // (Space) holds through the stroke and after it, until its button is clicked again. What the
+  // target received by then.
+  Events ExpectALatchHeldUntilItsButtonIsClickedAgain() {
+    ClickButton(0);
+    EXPECT_EQ(AwaitReceived("Target", 1), Events{"press space"});
+    const Geometry t = hand_->Find("Target").rect;
+    hand_->Drag(t.x + t.width / 2, t.y + 60, t.x + t.width / 2 + 100, t.y + 110);
+    EXPECT_TRUE(WaitUntil([&] {
+      return test::ReadBytes(Log("Target")).find("button release 1") != std::string::npos;
+    })) << test::ReadBytes(Log("Target"));
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // the stroke's end, were it told
+    EXPECT_EQ(Received("Target"), Events{"press space"});
+    ClickButton(0);
+    const Events pan = {"press space", "release space"};
+    EXPECT_EQ(AwaitReceived("Target", pan.size()), pan);
+    return pan;
+  }
+
   // With received so far in the target, a click on button 1 (a Ctrl toggle) holds Ctrl down
   // until the bar closes.
   // A bar killed with a toggled Ctrl down: the target sees Ctrl come up all the same.

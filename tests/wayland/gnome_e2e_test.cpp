@@ -32,6 +32,12 @@ class GnomeBarTest : public DesktopSuite<GnomeHand> {
     });
   }
 
+  static int ShellMajorVersion() {
+    const std::string version = Sh("gnome-shell --version");  // "GNOME Shell 48.7"
+    const auto digit = version.find_first_of("0123456789");
+    return digit == std::string::npos ? 0 : std::atoi(version.c_str() + digit);
+  }
+
   std::unique_ptr<Process> LaunchBar(const std::string& scale) override {
     auto bar = session_->Start(
         {KAVO_EXECUTABLE, "--home", folder_}, folder_,
@@ -79,10 +85,18 @@ TEST_F(GnomeBarTest, FollowingEachWindowBroughtForwardTakesTheNextClick) {
   ExpectEachWindowBroughtForwardToTakeTheNextClickWhenFollowing();
 }
 
+// On GNOME Shell 43 the latch lets go once the stroke on the target has ended. Later shells
+// repeat a held Space within themselves and take the repeats for the user's activity, as KWin
+// does: the latch then holds until its button is clicked again.
 TEST_F(GnomeBarTest, ALatchHoldsThroughAStrokeOnTheTargetAndClosingLetsGoOfAToggle) {
   auto bar = StartBar("Pan,Space,,,latch\r\nPick,Ctrl,,,toggle\r\n");
   StartTarget("Target");
   Choose("Target");
+  if (ShellMajorVersion() > 43) {
+    const Events pan = ExpectALatchHeldUntilItsButtonIsClickedAgain();
+    ExpectAToggledCtrlLetGoWhenTheBarCloses(*bar, pan);  // Pick
+    return;
+  }
   ClickButton(0);  // Pan: Space goes down ...
   ASSERT_EQ(AwaitReceived("Target", 1), Events{"press space"});
   // ... stays down while the user takes a moment before the stroke, through the stroke on the

@@ -75,25 +75,12 @@ TEST_F(KWinUsTest, AWindowActivatedAfterTheTargetWasTakenGetsNothing) {
   ExpectAWindowActivatedAfterTheTargetWasTakenToGetNothing();
 }
 
-// KWin repeats a held Space within itself and takes the repeats for the user's activity, so
-// the end of a stroke cannot be told: the latch holds through the stroke and after it, until
-// its button is clicked again.
+// KWin repeats a held Space within itself and takes the repeats for the user's activity.
 TEST_F(KWinUsTest, ALatchHoldsThroughAStrokeAndClosingLetsGoOfAToggle) {
   auto bar = StartBar("Pan,Space,,,latch\r\nPick,Ctrl,,,toggle\r\n");
   StartTarget("Target");
   Choose("Target");
-  ClickButton(0);  // Pan: Space goes down and stays down through the stroke.
-  ASSERT_EQ(AwaitReceived("Target", 1), Events{"press space"});
-  const Geometry t = hand_->Find("Target").rect;
-  hand_->Drag(t.x + 60, t.y + 60, t.x + 160, t.y + 110);
-  std::this_thread::sleep_for(1s);
-  EXPECT_EQ(Received("Target"), Events{"press space"});
-  const std::string log = test::ReadBytes(Log("Target"));
-  EXPECT_NE(log.find("button release 1"), std::string::npos) << log;
-  ClickButton(0);
-  const Events pan = {"press space", "release space"};
-  ASSERT_EQ(AwaitReceived("Target", pan.size()), pan);
-
+  const Events pan = ExpectALatchHeldUntilItsButtonIsClickedAgain();
   ExpectAToggledCtrlLetGoWhenTheBarCloses(*bar, pan);  // Pick
 }
 

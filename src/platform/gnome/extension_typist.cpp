@@ -65,6 +65,14 @@ Injection ExtensionTypist::Press(const std::vector<KeyStroke>& strokes,
   return typed;
 }
 
+bool ExtensionTypist::HoldsRepeatingKey() const {
+  const wayland::LayoutKeys* layout = layout_();
+  return std::any_of(down_.begin(), down_.end(), [&](std::uint32_t keysym) {
+    const auto key = layout ? layout->Find(keysym) : std::nullopt;
+    return !key || layout->Repeats(key->evdev);
+  });
+}
+
 // Where the shell no longer answers there is nobody to tell; the extension itself lets go of
 // the bar's keys once the bar's connection closes.
 void ExtensionTypist::Release(const std::vector<std::uint32_t>& codes) {

@@ -28,6 +28,9 @@ class ExtensionTypist final : public wayland::Typist {
   // codes gets the keysyms that went down.
   Injection Press(const std::vector<KeyStroke>& keys, std::vector<std::uint32_t>& codes) override;
   void Release(const std::vector<std::uint32_t>& codes) override;
+  // Whether a key the bar holds down repeats in the layout (modifiers do not; any key where the
+  // layout is unknown).
+  bool HoldsRepeatingKey() const;
 
  private:
   struct Key {

@@ -2,6 +2,7 @@
 // The session's keyboard layout, on a Wayland connection of its own: what the shell's virtual
 // keyboard can type, since the shell drops a keysym its layout has no key for without a word.
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/wayland/seat_keymap.h"
@@ -22,6 +23,8 @@ class SessionLayout {
 
   // The layout in use now: a change of layout since the last call is read first.
   const wayland::LayoutKeys* Layout();
+  // Repeats a second of a held key; 0: none.
+  std::int32_t RepeatRate() const { return keymap_->RepeatRate(); }
 
  private:
   SessionLayout() = default;

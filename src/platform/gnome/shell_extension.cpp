@@ -1,6 +1,7 @@
 #include "platform/gnome/shell_extension.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include <systemd/sd-bus.h>
 #include <unistd.h>
@@ -46,6 +47,18 @@ bool HasOwner(sd_bus* bus, const char* name) {
   return sd_bus_message_read(reply, "b", &has) >= 0 && has;
 }
 
+// The shell's major version (48 of "48.7"); 0 when it does not say.
+int ShellMajorVersion(sd_bus* bus) {
+  char* version = nullptr;
+  if (sd_bus_get_property_string(bus, "org.gnome.Shell", "/org/gnome/Shell", "org.gnome.Shell",
+                                 "ShellVersion", nullptr, &version) < 0) {
+    return 0;
+  }
+  const int major = std::atoi(version);
+  std::free(version);
+  return major;
+}
+
 }  // namespace
 
 std::unique_ptr<ShellExtension> ShellExtension::Connect(Offer& offer) {
@@ -66,6 +79,10 @@ std::unique_ptr<ShellExtension> ShellExtension::Connect(Offer& offer) {
   const char* sender = sd_bus_message_get_sender(reply);
   if (sd_bus_message_read(reply, "u", &version) < 0 || version < 1 || !sender) return nullptr;
   extension->extension_ = sender;
+  // GNOME Shell 43 repeats a held virtual key without counting the repeats as the user's
+  // activity; 48 counts them, as KWin does (measured: the idle time stays under the repeat
+  // interval while the key is down). The shells between are taken to be as 48.
+  extension->repeatsCount_ = ShellMajorVersion(bus) > 43;
   if (sd_bus_match_signal(bus, &extension->changed_, nullptr, kExtensionPath, kExtensionInterface,
                           "Changed", &Deliver<&ShellExtension::OnChanged>, extension.get()) < 0) {
     return nullptr;
@@ -269,6 +286,13 @@ std::unique_ptr<wayland::IdleWatch> ShellExtension::WatchIdle(std::uint32_t idle
   auto watch = wayland::IdleWatch::Fed([this] { StopIdleWatch(); });
   idle_ = watch.get();
   return watch;
+}
+
+// While the bar holds a repeating key on a shell that counts its repeats, the seat never stays
+// idle: the end of a stroke cannot be told, and the keys stay down until the bar lets go of them.
+bool ShellExtension::IdleTellsStrokes() const {
+  return !repeatsCount_ || !typer_ || !layout_ || layout_->RepeatRate() <= 0 ||
+         !typer_->HoldsRepeatingKey();
 }
 
 void ShellExtension::OnIdleFired(sd_bus_message* signal) {

@@ -50,6 +50,7 @@ class ShellExtension final : public wayland::WindowSource {
   wayland::Typist* Typer() override;
   std::string NoTyperReason() const override { return refusal_; }
   std::unique_ptr<wayland::IdleWatch> WatchIdle(std::uint32_t idleMs) override;
+  bool IdleTellsStrokes() const override;
   int Descriptor() const override;
   void ReadNews() override;
 
@@ -80,7 +81,8 @@ class ShellExtension final : public wayland::WindowSource {
   std::uint32_t AddIdleMonitorWatch(const char* method, std::uint64_t intervalMs);
 
   sd_bus* bus_ = nullptr;
-  std::string extension_;  // the extension's unique name on the bus
+  std::string extension_;      // the extension's unique name on the bus
+  bool repeatsCount_ = false;  // the shell takes a held key's repeats for the user's activity
   sd_bus_slot* watchCall_ = nullptr;
   sd_bus_slot* changed_ = nullptr;
   std::string refusal_;  // why the extension refused the bar, when it did
