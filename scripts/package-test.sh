@@ -35,7 +35,11 @@ if command -v gnome-shell >/dev/null; then
     exit 1
   }
 fi
-appstreamcli validate --no-net "$files"/usr/share/metainfo/*.metainfo.xml
+# The project has no web page of its own yet, which AppStream 1.0 (Debian 13) warns of: that
+# warning alone is let pass.
+metainfo=$(echo "$files"/usr/share/metainfo/*.metainfo.xml)
+appstreamcli validate --no-net "$metainfo" >/dev/null ||
+  appstreamcli validate --no-net --override=url-homepage-missing=info "$metainfo"
 warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$files"/usr/share/man/man1/kavo.1.gz 2>&1 >/dev/null)
 if [ -n "$warnings" ]; then
   echo "man page warnings: $warnings" >&2
