@@ -14,7 +14,7 @@ scripts/debian13-system.sh run bash -ec '
   cmake --build release --target kavo_package >/dev/null
   [ -f build/build.ninja ] || cmake -S /src -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DKAVO_SANITIZE=ON -DKAVO_WAYLAND=ON -DKAVO_WERROR="$KAVO_WERROR" >/dev/null
-  cmake --build build --target kavo_e2e_tests >/dev/null'
+  cmake --build build --target kavo_e2e_tests kavo_kwin_e2e_tests >/dev/null'
 # As root there, on the user's builds, which stay the user's.
 status=0
 scripts/debian13-system.sh root bash -c '

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package as a user gets it: built from the release build, checked (lintian,
 # desktop-file-validate, appstreamcli, man), installed with apt-get, its bar run by an ordinary
-# user under Xvfb and openbox (the PackageTest end-to-end tests), then removed again.
+# user under Xvfb and openbox (the PackageTest end-to-end tests) and on headless KWin, then
+# removed again.
 set -euo pipefail
 release=${1:?release build folder}
 tests=${2:?test build folder}
@@ -52,6 +53,11 @@ $sudo apt-get install -y -qq --no-install-recommends "$deb" >/dev/null
 trap 'rm -rf "$files"; $sudo apt-get purge -y -qq kavo >/dev/null' EXIT
 $sudo env ASAN_OPTIONS=detect_leaks=0 KAVO_INSTALLED=/usr/bin/kavo KAVO_TEST_USER="$user" \
   "$tests"/tests/e2e/kavo_e2e_tests --gtest_filter='PackageTest.*' --gtest_brief=1
+# On KDE Plasma, allowed by the desktop entry it installed.
+if [ -x "$tests"/tests/wayland/kavo_kwin_e2e_tests ]; then
+  $sudo env ASAN_OPTIONS=detect_leaks=0 KAVO_INSTALLED=/usr/bin/kavo \
+    "$tests"/tests/wayland/kavo_kwin_e2e_tests --gtest_filter='*Installed*' --gtest_brief=1
+fi
 $sudo apt-get purge -y -qq kavo >/dev/null
 trap 'rm -rf "$files"' EXIT
 if [ -e /usr/bin/kavo ] || [ -e /usr/share/kavo ]; then

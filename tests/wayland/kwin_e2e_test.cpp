@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -160,6 +161,21 @@ TEST_F(KWinGermanTest, ShortcutsAndCharactersTypeWhatTheyNameInTheSessionsLayout
       << bar->Errors();
   std::this_thread::sleep_for(300ms);
   EXPECT_EQ(Received("Target"), expected);
+}
+
+// The packaged bar, allowed as a Plasma session allows it: by the desktop entry the package
+// installs (its Exec= path and X-KDE-Wayland-Interfaces=), which KWin finds through the
+// session's applications menu; nothing of the test's. Run by the package test once the package
+// is installed.
+TEST_F(KWinUsTest, TheInstalledBarIsAllowedByThePackagesDesktopEntry) {
+  const char* installed = std::getenv("KAVO_INSTALLED");
+  if (!installed) GTEST_SKIP() << "needs the installed package (scripts/package-test.sh)";
+  const std::string copy = program_;
+  program_ = installed;
+  auto bar = StartBar();
+  program_ = copy;
+  ExpectEachDefaultShortcutTypedWhileTheTargetKeepsTheKeyboard();
+  EXPECT_EQ(bar->Errors().find("X-KDE-Wayland-Interfaces"), std::string::npos) << bar->Errors();
 }
 
 // A copy that no desktop file names: KWin hides its window list and fake input from it, and the
