@@ -31,8 +31,10 @@ run: deps $(REL_DIR)/build.ninja
 	$(REL_DIR)/app/kavo
 
 test: deps $(TEST_DIR)/build.ninja $(REL_DIR)/build.ninja
-	@# The Debian 13 system is made meanwhile, mostly waiting on the network (once per machine).
-	mkdir -p build && (scripts/debian13-system.sh > build/debian13-system.log 2>&1 &)
+	@# Made meanwhile, once per machine: Qt for Windows (on the processor, below the tests) and the
+	@# Debian 13 system (mostly waiting on the network). The steps that need them wait for them.
+	mkdir -p build && (nice scripts/qt-windows.sh > build/qt-windows.log 2>&1 &)
+	(scripts/debian13-system.sh > build/debian13-system.log 2>&1 &)
 	cmake --build $(TEST_DIR)
 	scripts/test-user.sh >/dev/null
 	cd $(TEST_DIR) && ctest --output-on-failure

@@ -28,7 +28,17 @@ else
 fi
 prefix="$cache_root/qt6-windows-$key"
 
-if [ -f "$prefix/.complete" ] && [ -f "$prefix/lib/cmake/Qt6/Qt6Config.cmake" ]; then
+built() { [ -f "$prefix/.complete" ] && [ -f "$prefix/lib/cmake/Qt6/Qt6Config.cmake" ]; }
+if built; then
+  echo "$prefix"
+  exit 0
+fi
+# One builder at a time (make test starts one early, in the background): a later one waits for
+# it and takes what it built.
+mkdir -p "$cache_root"
+exec 8>"$cache_root/qt6-windows.make.lock"
+flock 8
+if built; then
   echo "$prefix"
   exit 0
 fi
