@@ -55,6 +55,20 @@ if(KAVO_HAVE_WAYLAND AND KAVO_BUILD_GUI)
   endif()
 endif()
 
+# wlroots compositors: the bar as a layer-shell surface, through LayerShellQt (for Qt 6: Debian 13
+# has it, Debian 12 not; without it the bar is an ordinary window there). Sets
+# KAVO_HAVE_LAYER_SHELL.
+set(KAVO_HAVE_LAYER_SHELL OFF)
+if(KAVO_HAVE_WAYLAND AND KAVO_BUILD_GUI)
+  find_package(LayerShellQt CONFIG QUIET)
+  if(TARGET LayerShellQt::Interface)
+    set(KAVO_HAVE_LAYER_SHELL ON)
+  else()
+    message(STATUS "Layer shell: off (needs liblayershellqtinterface-dev); on wlroots compositors "
+      "the bar is an ordinary window")
+  endif()
+endif()
+
 # Client code for protocols, generated into the current build folder's wayland/: each named by
 # a file of src/platform/wayland/protocols, or by the path of an installed one; out_var gets the
 # generated files, to add as sources.

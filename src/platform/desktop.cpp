@@ -17,6 +17,9 @@
 #ifdef KAVO_WAYLAND
 #include "platform/wayland/wayland_desktop.h"
 #endif
+#ifdef KAVO_LAYER_SHELL
+#include "platform/wayland/layer_bar_shell.h"
+#endif
 #ifdef KAVO_KDE
 #include "platform/kde/kde_desktop.h"
 #endif
@@ -164,7 +167,12 @@ std::unique_ptr<Desktop> MakeDesktop([[maybe_unused]] std::string_view platformN
   if (platformName == "wayland") {
     std::string missing = "Wayland support (this build has none)";
 #ifdef KAVO_WAYLAND
-    if (auto desktop = wayland::MakeWaylandDesktop(missing)) return desktop;
+#ifdef KAVO_LAYER_SHELL
+    const wayland::ShellMaker makeShell = &wayland::MakeLayerBarShell;
+#else
+    const wayland::ShellMaker makeShell = nullptr;
+#endif
+    if (auto desktop = wayland::MakeWaylandDesktop(missing, makeShell)) return desktop;
 #endif
 #ifdef KAVO_KDE
     if (auto desktop = kde::MakeKdeDesktop()) return desktop;

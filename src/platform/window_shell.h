@@ -41,6 +41,10 @@ class WindowShell {
   // Not where the desktop places the window where the bar asks without telling the toolkit: the
   // pointer is then known in the window only.
   virtual bool ToolkitKnowsPlace() const { return true; }
+  // Where it does not: whether the pointer's place in the window, while a button is held, counts
+  // from where the window stood at the press (wlroots compositors keep the press's frame) rather
+  // than from where it stands now.
+  virtual bool HeldPointerCountsFromPress() const { return false; }
   // Whether a drag of the window is the desktop's to do: it moves the window with the pointer
   // itself, exactly, where the window would lag behind moving itself.
   virtual bool DragsWindows() const { return PlacesWindows(); }
@@ -54,6 +58,8 @@ class WindowShell {
   // that never takes the focus), the window is brought to the front for it: true then, and the
   // target must get the keyboard back once the popup has closed.
   virtual bool FrontForPopup(WindowHandle) { return false; }
+  // That popup has closed: the window may go back to never taking the keyboard.
+  virtual void PopupClosed(WindowHandle) {}
   // The frame around a window; asked for before the window is first shown, so that it can be
   // placed by its outer rectangle. Nullopt when unknown.
   virtual std::optional<Margins> FrameExtents(WindowHandle window) = 0;

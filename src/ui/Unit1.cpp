@@ -100,8 +100,12 @@ void TForm1::BuildComponents() {
           [this](TCornerButton* button) { RunGuarded([this, button] { ButtonClick(button); }); });
   shaper_ = new TWindowShaper(*this, desktop_.Shell(), Layout1, {Rectangle2, Label1, Rectangle1},
                               *buttonBar_, [this] { return InResizeMode(); });
+  const platform::WindowShell& shell = desktop_.Shell();
   drag_ = new TWindowDrag(
-      *this, desktop_.Shell().DragsWindows(), desktop_.Shell().ToolkitKnowsPlace(),
+      *this, shell.DragsWindows(),
+      shell.ToolkitKnowsPlace()            ? TWindowDrag::PointerFrame::Screen
+      : shell.HeldPointerCountsFromPress() ? TWindowDrag::PointerFrame::WindowAtPress
+                                           : TWindowDrag::PointerFrame::WindowNow,
       {[this] { return QPoint(Left(), Top()); },
        [this](QPoint at, QSize size) { SetBounds(at.x(), at.y(), size.width(), size.height()); },
        QSize(kMinWidth, kMinHeight), [this] { SettingsChanged(); }});
@@ -410,6 +414,7 @@ void TForm1::Rectangle2Click() {
               if (state != Qt::ApplicationActive && PopupMenu1->isVisible()) PopupMenu1->close();
             });
     connect(PopupMenu1, &QMenu::aboutToHide, this, [this] {
+      desktop_.Shell().PopupClosed(static_cast<platform::WindowHandle>(winId()));
       if (menuTookFront_) ReturnToTarget();
       menuTookFront_ = false;
     });

@@ -7,18 +7,19 @@
 
 namespace kavo {
 
-TWindowDrag::TWindowDrag(QWidget& window, bool compositorPlaces, bool placeKnown, Bounds bounds)
+TWindowDrag::TWindowDrag(QWidget& window, bool compositorPlaces, PointerFrame frame, Bounds bounds)
     : QObject(&window),
       window_(window),
       compositorPlaces_(compositorPlaces),
-      placeKnown_(placeKnown),
+      frame_(frame),
       bounds_(std::move(bounds)) {
   window_.installEventFilter(this);
 }
 
 void TWindowDrag::StartDrag(QPointF pressGlobal) {
   if (compositorPlaces_ && window_.windowHandle()->startSystemMove()) return;
-  tracking_.StartDrag(bounds_.place(), OnScreen(window_.mapFromGlobal(pressGlobal), pressGlobal));
+  pressPlace_ = bounds_.place();
+  tracking_.StartDrag(pressPlace_, OnScreen(window_.mapFromGlobal(pressGlobal), pressGlobal));
   window_.grabMouse();
 }
 
@@ -35,11 +36,20 @@ void TWindowDrag::End() {
 }
 
 // Where the toolkit does not know the window's place, the pointer's place in the window counts
-// from the place the bar asked for last: the desktop reports each position in the window as it
-// stood when the pointer moved, which is that place once the move is done.
+// from the place the bar asked for last (KDE Plasma, GNOME Shell: each position is told in the
+// window as it stood when the pointer moved, which is that place once the move is done), or
+// from the place at the press (wlroots compositors tell the positions of a held button in the
+// frame of the press, however the window moved since).
 QPointF TWindowDrag::OnScreen(QPointF inWindow, QPointF onScreen) const {
-  if (placeKnown_) return onScreen;
-  return QPointF(bounds_.place()) / window_.devicePixelRatioF() + inWindow;
+  switch (frame_) {
+    case PointerFrame::Screen:
+      return onScreen;
+    case PointerFrame::WindowNow:
+      return QPointF(bounds_.place()) / window_.devicePixelRatioF() + inWindow;
+    case PointerFrame::WindowAtPress:
+      break;
+  }
+  return QPointF(pressPlace_) / window_.devicePixelRatioF() + inWindow;
 }
 
 // The window's own handlers still see the events.

@@ -28,9 +28,15 @@ class TWindowDrag : public QObject {
     std::function<void()> ended;
   };
 
-  // compositorPlaces: the desktop places windows and moves them when asked. placeKnown: the
-  // toolkit knows where the window stands (else the pointer counts from the bar's own place).
-  TWindowDrag(QWidget& window, bool compositorPlaces, bool placeKnown, Bounds bounds);
+  // What the pointer's place in a move event counts from.
+  enum class PointerFrame {
+    Screen,         // the toolkit knows where the window stands: the screen's origin
+    WindowNow,      // the window's place, as the bar asked for it last
+    WindowAtPress,  // the window's place when the button went down (wlroots compositors keep it)
+  };
+
+  // compositorPlaces: the desktop places windows and moves them when asked.
+  TWindowDrag(QWidget& window, bool compositorPlaces, PointerFrame frame, Bounds bounds);
 
   // A press at pressGlobal (on the screen, where the press was rather than where the pointer is
   // once it is handled) starts moving the window.
@@ -49,7 +55,8 @@ class TWindowDrag : public QObject {
   QPointF OnScreen(QPointF inWindow, QPointF onScreen) const;
 
   bool compositorPlaces_;
-  bool placeKnown_;
+  PointerFrame frame_;
+  QPoint pressPlace_;  // the window's place when the drag began
   Bounds bounds_;
   PointerTracking tracking_;
 };

@@ -23,7 +23,10 @@ const std::vector<std::string> kBarRules = {
     R"(for_window [app_id="org.kavo.kavo" title="^Form1$"] sticky enable)",
     R"(no_focus [app_id="org.kavo.kavo" title="^Form1$"])",
 };
-constexpr char kCoral[] = "#FF7F50";
+constexpr char kCoral[] = "#FF7F50";  // the target's title in the strip
+constexpr char kBlue[] = "#4169E1";   // the menu's square, at the bar's top left
+// Where the tests' settings put the bar, and its size.
+constexpr Geometry kPlace = {200, 300, 340, 130};
 
 // A folder of the test's own that the session's user may write in; empty if none was made.
 std::string NewFolder(const WaylandSession& session) {
@@ -96,12 +99,23 @@ class WaylandBarTest : public testing::Test {
   std::unique_ptr<Process> StartBar(const std::string& keyFile = "",
                                     const std::string& moreSettings = "") {
     auto bar = StartBarOn(*session_, folder_, keyFile, {}, moreSettings);
+#ifdef KAVO_LAYER_SHELL
+    // A layer-shell surface, which sway's tree does not list: seen where its settings put it.
+    bar_ = kPlace;
+    EXPECT_TRUE(WaitUntil([&] { return BluePixels(kPlace.x, kPlace.y) > 300; }))
+        << "the bar did not appear where its settings put it: " << bar->Errors();
+#else
     EXPECT_TRUE(WaitUntil([&] {
       bar_ = session_->Find("Form1").rect;
       return bar_.width > 0;
     })) << "the bar did not appear: "
         << bar->Errors();
+#endif
     return bar;
+  }
+  // Of the menu's square, at the bar's top left corner.
+  int BluePixels(int x, int y) const {
+    return session_->CountPixels({x, y, 20, 20}, kBlue);
   }
 
   // The middle of button i, laid out as on X11 from the bar's top left corner, reached as a
@@ -116,9 +130,13 @@ class WaylandBarTest : public testing::Test {
     return session_->CountPixels({bar_.x + 26, bar_.y, bar_.width - 52, 20}, kCoral);
   }
 
-  std::string Log(const std::string& title) const { return folder_ + "/" + title + ".log"; }
+  std::string Log(const std::string& title) const {
+    return folder_ + "/" + title + ".log";
+  }
   // What the window received, its pointer buttons included.
-  Events Received(const std::string& title) const { return e2e::Received(Log(title), true); }
+  Events Received(const std::string& title) const {
+    return e2e::Received(Log(title), true);
+  }
   Events AwaitReceived(const std::string& title, std::size_t count) const {
     return e2e::AwaitReceived(Log(title), count, true);
   }
@@ -255,6 +273,36 @@ TEST_F(WaylandBarTest, ABarThatIsKilledWithAToggledKeyLeavesNoKeyDown) {
   EXPECT_EQ(AwaitReceived("Target", 2), (Events{"press Control_L", "release Control_L"}));
 }
 
+#ifdef KAVO_LAYER_SHELL
+// A layer-shell surface: above every window, a full-screen one too, and on every workspace,
+// without a rule in the configuration; at its settings' place, moved by its green square, and
+// that place saved.
+TEST_F(WaylandBarTest, TheBarStaysAboveOnEveryWorkspaceAndItsGreenSquareMovesItWhereItsSaved) {
+  auto bar = StartBar();
+  auto target = StartTarget("Target");
+  ASSERT_TRUE(session_->Command(R"([title="^Target$"] fullscreen enable)"));
+  EXPECT_TRUE(WaitUntil([&] { return session_->Find("Target").rect.width == 1280; }));
+  EXPECT_GT(BluePixels(kPlace.x, kPlace.y), 300) << "under the full-screen window";
+  ASSERT_TRUE(session_->Command("workspace 2"));
+  EXPECT_TRUE(WaitUntil([&] { return session_->Focused().empty(); }));
+  EXPECT_GT(BluePixels(kPlace.x, kPlace.y), 300) << "not on the other workspace";
+  ASSERT_TRUE(session_->Command("workspace 1"));
+  ASSERT_TRUE(session_->Command(R"([title="^Target$"] fullscreen disable)"));
+
+  const int x = kPlace.x + kPlace.width - 10, y = kPlace.y + 10;
+  seat_->MoveTo(x, y);
+  std::this_thread::sleep_for(100ms);
+  seat_->Drag(x, y, x + 40, y + 20);
+  EXPECT_TRUE(WaitUntil([&] { return BluePixels(kPlace.x + 40, kPlace.y + 20) > 300; }))
+      << "the bar did not follow the pointer";
+  EXPECT_EQ(session_->Focused(), "Target");
+  bar->Signal(SIGTERM);
+  EXPECT_EQ(bar->Wait(kPatience), 0) << bar->Errors();
+  const std::string settings = test::ReadBytes(folder_ + "/Kavo.ini");
+  EXPECT_NE(settings.find("Top=320\r\n"), std::string::npos) << settings;
+  EXPECT_NE(settings.find("Left=240\r\n"), std::string::npos) << settings;
+}
+#else
 TEST_F(WaylandBarTest, TheBarFloatsAtItsOwnSizeAndDragsWhileItsStoredPlaceStays) {
   auto bar = StartBar();
   const Geometry before = bar_;
@@ -281,6 +329,7 @@ TEST_F(WaylandBarTest, TheBarFloatsAtItsOwnSizeAndDragsWhileItsStoredPlaceStays)
   EXPECT_NE(settings.find("Top=300"), std::string::npos) << settings;
   EXPECT_NE(settings.find("Left=200"), std::string::npos) << settings;
 }
+#endif
 
 // A desktop without the protocols the bar needs (weston here; GNOME and KDE Plasma likewise).
 class WaylandWithoutWlrootsTest : public testing::Test {

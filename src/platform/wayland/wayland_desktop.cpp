@@ -26,16 +26,18 @@ std::optional<std::string> probedMissing;
 
 }  // namespace
 
-std::unique_ptr<Desktop> MakeWaylandDesktop(std::string& missing) {
+std::unique_ptr<Desktop> MakeWaylandDesktop(std::string& missing, const ShellMaker& makeShell) {
   if (probedMissing && !probedMissing->empty()) {
     missing = *probedMissing;
     return nullptr;
   }
   auto list = probed ? std::move(probed) : ConnectForTyping(missing);
   if (!list) return nullptr;
-  // The toolkit sets a Wayland surface's input region from the window's mask, and the
+  std::unique_ptr<WindowShell> shell = makeShell ? makeShell() : nullptr;
+  // Else the toolkit sets a Wayland surface's input region from the window's mask, and the
   // compositor places windows.
-  return MakeToplevelDesktop(std::move(list), std::make_unique<ToolkitShell>(true));
+  if (!shell) shell = std::make_unique<ToolkitShell>(true);
+  return MakeToplevelDesktop(std::move(list), std::move(shell));
 }
 
 std::string MissingProtocol() {
