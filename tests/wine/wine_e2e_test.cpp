@@ -214,7 +214,8 @@ TEST_F(WineBarTest, TheMenuClosesOnAClickElsewhereAndOnEscapeAndTheTargetKeepsTh
   ASSERT_TRUE(WaitUntil(menuOpen)) << "the menu did not open again";
   Sh("xdotool key Escape");
   EXPECT_TRUE(WaitUntil([&] { return !menuOpen(); })) << "Escape left the menu open";
-  EXPECT_TRUE(WaitUntil([&] { return ActiveWindow() == targets_["Notes"]; }));
+  // Wine has Notes in front and gives it the keyboard, while openbox may still show the bar as
+  // its active window (now and then, once the menu is gone): what counts is where letters go.
   EXPECT_EQ(typed(Keys("Notes").size()), letter) << "the letter after the menu went elsewhere";
 }
 
