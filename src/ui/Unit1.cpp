@@ -100,12 +100,8 @@ void TForm1::BuildComponents() {
           [this](TCornerButton* button) { RunGuarded([this, button] { ButtonClick(button); }); });
   shaper_ = new TWindowShaper(*this, desktop_.Shell(), Layout1, {Rectangle2, Label1, Rectangle1},
                               *buttonBar_, [this] { return InResizeMode(); });
-  const platform::WindowShell& shell = desktop_.Shell();
   drag_ = new TWindowDrag(
-      *this, shell.DragsWindows(),
-      shell.ToolkitKnowsPlace()            ? TWindowDrag::PointerFrame::Screen
-      : shell.HeldPointerCountsFromPress() ? TWindowDrag::PointerFrame::WindowAtPress
-                                           : TWindowDrag::PointerFrame::WindowNow,
+      *this, desktop_.Shell(),
       {[this] { return QPoint(Left(), Top()); },
        [this](QPoint at, QSize size) { SetBounds(at.x(), at.y(), size.width(), size.height()); },
        QSize(kMinWidth, kMinHeight), [this] { SettingsChanged(); }});

@@ -7,13 +7,18 @@
 
 namespace kavo {
 
-TWindowDrag::TWindowDrag(QWidget& window, bool compositorPlaces, PointerFrame frame, Bounds bounds)
+TWindowDrag::TWindowDrag(QWidget& window, const platform::WindowShell& shell, Bounds bounds)
     : QObject(&window),
       window_(window),
-      compositorPlaces_(compositorPlaces),
-      frame_(frame),
+      compositorPlaces_(shell.DragsWindows()),
+      frame_(FrameOf(shell)),
       bounds_(std::move(bounds)) {
   window_.installEventFilter(this);
+}
+
+TWindowDrag::PointerFrame TWindowDrag::FrameOf(const platform::WindowShell& shell) {
+  if (shell.ToolkitKnowsPlace()) return PointerFrame::Screen;
+  return shell.HeldPointerCountsFromPress() ? PointerFrame::WindowAtPress : PointerFrame::WindowNow;
 }
 
 void TWindowDrag::StartDrag(QPointF pressGlobal) {

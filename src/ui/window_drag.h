@@ -7,6 +7,7 @@
 #include <QSize>
 #include <functional>
 
+#include "platform/window_shell.h"
 #include "ui/pointer_tracking.h"
 
 class QWidget;
@@ -35,8 +36,10 @@ class TWindowDrag : public QObject {
     WindowAtPress,  // the window's place when the button went down (wlroots compositors keep it)
   };
 
-  // compositorPlaces: the desktop places windows and moves them when asked.
-  TWindowDrag(QWidget& window, bool compositorPlaces, PointerFrame frame, Bounds bounds);
+  // What the desktop's shell says of its windows decides who moves the window and what the
+  // pointer's place counts from.
+  TWindowDrag(QWidget& window, const platform::WindowShell& shell, Bounds bounds);
+  static PointerFrame FrameOf(const platform::WindowShell& shell);
 
   // A press at pressGlobal (on the screen, where the press was rather than where the pointer is
   // once it is handled) starts moving the window.
