@@ -85,8 +85,7 @@ int main(int argc, char** argv) {
     form1 = std::make_unique<kavo::TForm1>(*desktop, home.folder);
   } catch (const kavo::KavoError& error) {
     // The address of the start-up code, as the box shows one.
-    kavo::ShowStartupErrorBox(error.Kind(), error.Message(),
-                              reinterpret_cast<const void*>(&Arguments));
+    kavo::ShowStartupError(error, reinterpret_cast<const void*>(&Arguments));
     return 1;
   }
   QObject::connect(&instance, &kavo::SingleInstance::ComeForwardAsked, form1.get(),

@@ -1,24 +1,28 @@
 #pragma once
-// The error kinds users see. Each carries its kind's name and its exact (Japanese) message;
-// handlers let them escape to the one guard that shows them.
+// The error kinds users see. Each carries its kind's name and its exact (Japanese) message, the
+// one its box shows in every locale, and the same message in English for a terminal; handlers
+// let them escape to the one guard that shows them.
 
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace kavo {
 
 class KavoError : public std::runtime_error {
  public:
-  // message is UTF-8.
-  KavoError(const char* kind, const std::string& message)
-      : std::runtime_error(message), kind_(kind) {}
+  // Both texts are UTF-8; without an English one the message stands for both.
+  KavoError(const char* kind, const std::string& message, std::string english = {})
+      : std::runtime_error(message), kind_(kind), english_(std::move(english)) {}
   const char* Kind() const noexcept { return kind_; }
   std::string Message() const { return what(); }
+  std::string EnglishMessage() const { return english_.empty() ? Message() : english_; }
 
  private:
   const char* kind_;
+  std::string english_;
 };
 
 // A line was read, deleted or moved at an index outside the list.
@@ -64,5 +68,12 @@ std::u16string TrimSystemText(std::u16string_view text);
 // The text an error box shows: the message, followed by "." when the code of its last
 // character is greater than that of ".".
 std::string ErrorBoxText(const KavoError& error);
+
+// Whether a locale name as the system gives it ("ja_JP.UTF-8", "ja-JP", "ja") is Japanese.
+bool IsJapaneseLocale(std::string_view localeName);
+
+// The line standard error gets beside the box, in the language of the user's locale: the box's
+// own text on a Japanese system, else English.
+std::string ConsoleText(const KavoError& error, std::string_view localeName);
 
 }  // namespace kavo

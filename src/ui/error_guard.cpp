@@ -28,6 +28,27 @@ void Show(const QString& caption, const QString& text) {
   ReturnFocusAfterBox(owner);
 }
 
+// The error on standard error as well, in the user's language, for a terminal the bar was
+// started from (the box's text is Japanese in every locale).
+void PrintError(const KavoError& error) {
+  std::fprintf(stderr, "%s: %s\n", ToUtf8(platform::ExecutableFileName()).c_str(),
+               ConsoleText(error, ToUtf8(platform::SystemDefaultLocaleName())).c_str());
+}
+
+void ShowStartupErrorBox(const char* kind, const std::string& message, const void* address) {
+  QString text =
+      QStringLiteral("%1 がモジュール %2 の %3 で発生しました。\n")
+          .arg(
+              QString::fromLatin1(kind), QString::fromStdU16String(platform::ExecutableFileName()),
+              QStringLiteral("%1")
+                  .arg(reinterpret_cast<quintptr>(address), sizeof(void*) * 2, 16, QLatin1Char('0'))
+                  .toUpper());
+  QString body = QString::fromStdString(message);
+  if (!body.endsWith(QLatin1Char('.'))) body += QLatin1Char('.');
+  text += body + QLatin1Char('\n');
+  Show(QStringLiteral("アプリケーションエラー"), text);
+}
+
 }  // namespace
 
 void SetErrorBoxSink(std::function<void(const QString&, const QString&)> sink) {
@@ -42,6 +63,7 @@ void RunGuarded(const std::function<void()>& handler) {
   try {
     handler();
   } catch (const KavoError& error) {
+    PrintError(error);
     ShowErrorBox(QString::fromStdString(ErrorBoxText(error)));
   }
 }
@@ -51,25 +73,14 @@ bool RunGuardedOnConsole(const std::function<void()>& handler) {
     handler();
     return true;
   } catch (const KavoError& error) {
-    std::fprintf(stderr, "%s: %s\n", ToUtf8(platform::ExecutableFileName()).c_str(),
-                 ErrorBoxText(error).c_str());
+    PrintError(error);
     return false;
   }
 }
 
-void ShowStartupErrorBox(const char* kind, const std::string& message, const void* address) {
-  QString text =
-      QStringLiteral("%1 がモジュール %2 の %3 で発生しました。\n")
-          .arg(
-              QString::fromLatin1(kind), QString::fromStdU16String(platform::ExecutableFileName()),
-              QStringLiteral("%1")
-                  .arg(reinterpret_cast<quintptr>(address), sizeof(void*) * 2, 16, QLatin1Char('0'))
-                  .toUpper());
-  QString body = QString::fromStdString(message);
-  if (!body.endsWith(QLatin1Char('.'))) body += QLatin1Char('.');
-  text += body + QLatin1Char('\n');
-  std::fprintf(stderr, "%s\n", text.toUtf8().constData());
-  Show(QStringLiteral("アプリケーションエラー"), text);
+void ShowStartupError(const KavoError& error, const void* address) {
+  PrintError(error);
+  ShowStartupErrorBox(error.Kind(), error.Message(), address);
 }
 
 }  // namespace kavo

@@ -7,9 +7,12 @@
 #include <string>
 #include <utility>
 
+#include "base/errors.h"
+
 namespace kavo {
 
-// Runs a handler; an error it raises is shown in the error box and the event loop goes on.
+// Runs a handler; an error it raises is shown in the error box (and told on standard error in the
+// user's language) and the event loop goes on.
 void RunGuarded(const std::function<void()>& handler);
 
 // Runs a handler where no box may be shown (the session is ending): an error it raises is
@@ -25,8 +28,9 @@ auto Guarded(Handler handler) {
 // Shows the error box: captioned "エラー", the error icon, one OK button.
 void ShowErrorBox(const QString& text);
 
-// The box for a failure while starting: captioned "アプリケーションエラー".
-void ShowStartupErrorBox(const char* kind, const std::string& message, const void* address);
+// A failure while starting: told on standard error in the user's language, then its box,
+// captioned "アプリケーションエラー".
+void ShowStartupError(const KavoError& error, const void* address);
 
 // Replaces the boxes (tests answer them instead of a person). Null restores the real ones.
 void SetErrorBoxSink(std::function<void(const QString& caption, const QString& text)> sink);

@@ -1,9 +1,12 @@
 #include "ui/menu_captions.h"
 
+#include "base/errors.h"
+#include "base/text_codec.h"
+
 namespace kavo {
 
 MenuCaptions MenuCaptionsFor(std::u16string_view localeName) {
-  if (localeName.find(u"ja") != std::u16string_view::npos) {
+  if (IsJapaneseLocale(ToUtf8(localeName))) {
     return {QStringLiteral("設定"),
             QStringLiteral("サイズ変更"),
             QStringLiteral("アプリ再取得"),

@@ -127,11 +127,11 @@ TEST_F(BarTest, BrokenKeyFileStopsStartUpWithTheApplicationErrorBox) {
   Activate(box);
   Sh("xdotool key Return");
   EXPECT_EQ(bar.Wait(kPatience), 1);
-  EXPECT_NE(bar.Errors().find("EEncodingError がモジュール kavo の "), std::string::npos)
+  // The box is Japanese in every locale; the terminal reads the error in the user's language.
+  EXPECT_NE(bar.Errors().find("kavo: the file's text is not valid Unicode (UTF-8 or UTF-16)\n"),
+            std::string::npos)
       << bar.Errors();
-  EXPECT_NE(bar.Errors().find(
-                "Unicode 文字のマッピングがターゲットのマルチバイト コード ページに存在しません."),
-            std::string::npos);
+  EXPECT_EQ(bar.Errors().find("マッピング"), std::string::npos) << bar.Errors();
 }
 
 // A FIFO nobody writes to, as the key file: refused at once with the open error, never waited
@@ -139,13 +139,12 @@ TEST_F(BarTest, BrokenKeyFileStopsStartUpWithTheApplicationErrorBox) {
 TEST_F(BarTest, AKeyFileThatIsAFifoStopsStartUpWithTheOpenErrorAndASignalStillEnds) {
   const std::string exe = InstallBar();
   ASSERT_EQ(::mkfifo((folder_ + "/KavoKey.txt").c_str(), 0600), 0);
-  Process bar({exe}, folder_, {"LC_ALL=C.UTF-8"});
+  Process bar({exe}, folder_, {"LC_ALL=ja_JP.UTF-8"});
   std::string box;
   ASSERT_TRUE(WaitUntil([&] { return !(box = FindWindow("^アプリケーションエラー$")).empty(); }))
       << bar.Errors();
-  EXPECT_NE(bar.Errors().find("EFOpenError がモジュール kavo の "), std::string::npos)
-      << bar.Errors();
-  EXPECT_NE(bar.Errors().find("ファイル " + folder_ + "/KavoKey.txt は開けません。 "),
+  // In a Japanese locale the terminal reads what the box says.
+  EXPECT_NE(bar.Errors().find("kavo: ファイル " + folder_ + "/KavoKey.txt は開けません。 "),
             std::string::npos)
       << bar.Errors();
   bar.Signal(SIGTERM);

@@ -226,6 +226,45 @@ TEST_F(Form1Test, ClickRaisesTheTargetThenSendsTheBinding) {
   EXPECT_EQ(boxes_, std::vector<std::string>{"エラー|'x' は整数ではありません."});
 }
 
+#ifndef _WIN32
+// The box is Japanese in every locale; a terminal the bar was started from reads the same
+// error in the user's language.
+TEST_F(Form1Test, AHandlersErrorIsAlsoToldOnStandardErrorInTheUsersLanguage) {
+  Write("KavoKey.txt", "Bad,Fx\r\n");
+  auto form = Start();
+  form->LhWindow = 42;
+  form->Timer1->stop();
+  const struct {
+    const char* locale;
+    const char* line;
+  } cases[] = {
+      {"en_US.UTF-8", ": 'x' is not an integer\n"},
+      {"ja_JP.UTF-8", ": 'x' は整数ではありません.\n"},
+  };
+  for (const auto& c : cases) {
+    const test::ScopedVariable locale("LC_ALL", c.locale);
+    testing::internal::CaptureStderr();
+    form->Buttons()[0]->click();
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_NE(told.find(c.line), std::string::npos) << c.locale << ": " << told;
+  }
+  EXPECT_EQ(boxes_, std::vector<std::string>(2, "エラー|'x' は整数ではありません."));
+
+  // At start-up: the line, then the box that names the kind and where it happened.
+  boxes_.clear();
+  const test::ScopedVariable locale("LC_ALL", "C");
+  testing::internal::CaptureStderr();
+  ShowStartupError(EWriteError(), reinterpret_cast<const void*>(0xA1B2));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find(": error writing the file\n"),
+            std::string::npos);
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_NE(boxes_[0].find("アプリケーションエラー|EWriteError がモジュール "), std::string::npos);
+  EXPECT_NE(boxes_[0].find("00A1B2 で発生しました。\nストリームへの書き込みエラー.\n"),
+            std::string::npos)
+      << boxes_[0];
+}
+#endif
+
 // Keys held for a pen: a latch until the next stroke outside the bar ends, a toggle until its
 // second click; the button looks pressed meanwhile, and whatever happens, the keys come up.
 TEST_F(Form1Test, HeldKeysComeUpAfterTheStrokeTheSecondClickOrWhateverEndsTheHold) {

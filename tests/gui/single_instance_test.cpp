@@ -46,19 +46,6 @@ TEST(SingleInstance, ALaterStartForTheSameFolderAsksTheRunningBarToComeForward) 
 }
 
 #ifndef _WIN32
-// An environment variable set for one test and put back after it.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const std::optional<std::string>& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    value ? ::setenv(name, value->c_str(), 1) : ::unsetenv(name);
-  }
-  ~ScopedVariable() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 // Outside a full session the lock and the socket lived at a name in /tmp that another user
 // could take first, making the bar exit or stop listening: now they go to a folder of this
@@ -66,9 +53,9 @@ class ScopedVariable {
 TEST(SingleInstance, WithoutTheSessionsRuntimeFolderTheLockGoesToAFolderOfTheUsersOwn) {
   namespace fs = std::filesystem;
   test::TempDir temporary, cache, elsewhere, home;
-  ScopedVariable runtime("XDG_RUNTIME_DIR", std::nullopt);
-  ScopedVariable tmpdir("TMPDIR", temporary.path());
-  ScopedVariable cacheHome("XDG_CACHE_HOME", cache.path());
+  test::ScopedVariable runtime("XDG_RUNTIME_DIR", std::nullopt);
+  test::ScopedVariable tmpdir("TMPDIR", temporary.path());
+  test::ScopedVariable cacheHome("XDG_CACHE_HOME", cache.path());
   const std::string named = temporary.path() + "/kavo-" + std::to_string(::getuid());
   const std::string fallback = cache.path() + "/kavo/run-" + std::to_string(::getuid());
   const auto privateFolder = [] {

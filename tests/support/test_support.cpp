@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -107,6 +108,18 @@ std::string FailureText(Failure failure) {
   return "";
 }
 
+#endif
+
+#ifndef _WIN32
+ScopedVariable::ScopedVariable(const char* name, const std::optional<std::string>& value)
+    : name_(name) {
+  if (const char* old = std::getenv(name)) old_ = old;
+  value ? ::setenv(name, value->c_str(), 1) : ::unsetenv(name);
+}
+
+ScopedVariable::~ScopedVariable() {
+  old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_);
+}
 #endif
 
 }  // namespace kavo::test

@@ -2,6 +2,7 @@
 // Small helpers for the core's tests: a temporary folder, raw file bytes, UTF-8 literals, and
 // the few things that differ between the systems the tests run on.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,5 +48,20 @@ enum class Failure {
   LinkLoop,       // saving through symbolic links that point at each other (POSIX)
 };
 std::string FailureText(Failure failure);
+
+#ifndef _WIN32
+// An environment variable set (or, with no value, removed) for a scope, and put back after it.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const std::optional<std::string>& value);
+  ~ScopedVariable();
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+#endif
 
 }  // namespace kavo::test

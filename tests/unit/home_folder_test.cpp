@@ -28,19 +28,6 @@ constexpr char kSep = '\\';
 #else
 constexpr char kSep = '/';
 
-// Sets an environment variable for the scope, putting back what was there.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    value ? ::setenv(name, value, 1) : ::unsetenv(name);
-  }
-  ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 #endif
 
 class HomeFolderTest : public testing::Test {
@@ -100,7 +87,7 @@ TEST_F(HomeFolderTest, AnInstalledCopyUsesTheConfigFolderFromTheEnvironment) {
   fs::create_directories(dir_.Native("usr/share/kavo"));
   test::WriteBytes(dir_.Native("usr/share/kavo/installed"), "");
   const std::string home = Folder("home");
-  const ScopedEnv homeVariable("HOME", home.c_str());
+  const test::ScopedVariable homeVariable("HOME", home);
   const struct {
     const char* config;
     std::string folder;
@@ -110,7 +97,8 @@ TEST_F(HomeFolderTest, AnInstalledCopyUsesTheConfigFolderFromTheEnvironment) {
       {"/xdg/config/", "/xdg/config/kavo/"},
   };
   for (const auto& c : cases) {
-    const ScopedEnv config("XDG_CONFIG_HOME", c.config);
+    const test::ScopedVariable config(
+        "XDG_CONFIG_HOME", c.config ? std::optional<std::string>(c.config) : std::nullopt);
     const Home chosen = ChooseHome(u"", U16(program));
     EXPECT_EQ(chosen.folder, U16(c.folder)) << (c.config ? c.config : "unset");
     EXPECT_EQ(chosen.kind, HomeKind::UserConfig);
@@ -127,7 +115,7 @@ TEST_F(HomeFolderTest, APortableCopyOnAReadOnlyMediumFallsBackToTheConfigFolder)
   } else {
     ::chmod(program.c_str(), 0555);
   }
-  const ScopedEnv config("XDG_CONFIG_HOME", dir_.Native("config").c_str());
+  const test::ScopedVariable config("XDG_CONFIG_HOME", dir_.Native("config"));
   const Home home = ChooseHome(u"", U16(program));
   if (mounted) ::umount(program.c_str());
   EXPECT_EQ(home.folder, U16(dir_.Native("config") + "/kavo/"));

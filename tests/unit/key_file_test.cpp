@@ -376,31 +376,14 @@ TEST_F(KeyFileTest, Utf16KeepsUnpairedSurrogates) {
 }
 
 #ifndef _WIN32
-// The user's language, which ranks the likely code pages, set aside for the test.
-class WithoutLanguage {
- public:
-  WithoutLanguage() {
-    if (const char* all = std::getenv("LC_ALL")) saved_ = all;
-    ::setenv("LC_ALL", "C", 1);
-  }
-  ~WithoutLanguage() {
-    if (saved_) {
-      ::setenv("LC_ALL", saved_->c_str(), 1);
-    } else {
-      ::unsetenv("LC_ALL");
-    }
-  }
-
- private:
-  std::optional<std::string> saved_;
-};
 
 // Files a Windows program wrote, in code page 932 and 1252 without signature, on a system whose
 // own character set is UTF-8: read in the code page they came in, and written back in it, byte
 // for byte as that program would have written them.
 TEST_F(KeyFileTest, AWindowsFileWithoutSignatureKeepsItsCodePageOnAUtf8System) {
   platform::ScopedCodePage utf8(65001);
-  WithoutLanguage language;
+  // The user's language, which ranks the likely code pages, set aside for the test.
+  const test::ScopedVariable language("LC_ALL", "C");
   const struct {
     unsigned codePage;
     std::string bytes;
@@ -444,7 +427,8 @@ TEST_F(KeyFileTest, AWindowsFileWithoutSignatureKeepsItsCodePageOnAUtf8System) {
 // under another name, the list is written as usual.
 TEST_F(KeyFileTest, AFileNoCodePageReadsIsNeverOverwritten) {
   platform::ScopedCodePage utf8(65001);
-  WithoutLanguage language;
+  // The user's language, which ranks the likely code pages, set aside for the test.
+  const test::ScopedVariable language("LC_ALL", "C");
   const std::string bytes = "Undo,Ctrl,Z\r\n\x81\x8D\x8F\x90\x9D\xFF\xFF\x80\x80,Ctrl,Z\r\n";
   const std::u16string path = Write(bytes);
   KeyList list;
