@@ -1,42 +1,85 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the bar need. Idempotent: when every
-# package is already there it only asks dpkg and returns.
+# Installs the Debian packages Kavo needs; when every one is there it only asks dpkg and returns.
+#
+#   install-deps.sh run    what building and running the bar needs (make run, make package)
+#   install-deps.sh test   that, and what the tests and benchmarks need (make test, make bench);
+#                          the default
+#
+# Installing needs root: run as root or with sudo at hand. Without either, nothing is installed:
+# the command that would install what is missing is printed, and the script exits with 2.
 set -euo pipefail
 
-packages=(
-  build-essential cmake ninja-build pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-qpa-plugins libuchardet-dev libx11-dev libxtst-dev libxext-dev libxi-dev libxfixes-dev libxdo-dev
-  xvfb xauth xserver-common xfonts-base x11-xkb-utils x11-xserver-utils openbox xcompmgr xdotool wmctrl
-  x11-utils imagemagick
-  qt6-wayland libwayland-dev libxkbcommon-dev sway grim weston nlohmann-json3-dev
-  kwin-wayland plasma-wayland-protocols qt6-base-private-dev dbus-daemon
-  gnome-shell mutter libsystemd-dev libglib2.0-bin gjs
-  fonts-noto-cjk xvkbd qt6-translations-l10n
-  clang libclang-rt-dev
-  clang-format lintian desktop-file-utils appstream man-db
-  g++-mingw-w64-x86-64-posix wine wine64 locales
-  dpkg-dev libwine-dev nsis fonts-wine
-  debootstrap
+# The compiler and build tools, the toolkit with its Wayland plugin and translations, and the
+# X11, Wayland, KDE and systemd pieces the desktops' backends are built from.
+run_packages=(
+  build-essential cmake ninja-build pkg-config dpkg-dev
+  qt6-base-dev qt6-base-private-dev qt6-qpa-plugins qt6-wayland qt6-translations-l10n
+  libuchardet-dev libx11-dev libxtst-dev libxext-dev libxi-dev libxfixes-dev libxdo-dev
+  libwayland-dev libxkbcommon-dev plasma-wayland-protocols libsystemd-dev
 )
 
+# The tests' libraries, the desktops they drive (X11, sway, weston, KWin, GNOME Shell), the
+# Windows build under Wine, the package checks and the Debian 13 system's maker.
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
+  xvfb xauth xserver-common xfonts-base x11-xkb-utils x11-xserver-utils openbox xcompmgr xdotool
+  wmctrl x11-utils imagemagick fonts-noto-cjk xvkbd
+  sway grim weston kwin-wayland dbus-daemon gnome-shell mutter libglib2.0-bin gjs
+  clang libclang-rt-dev clang-format
+  lintian desktop-file-utils appstream man-db
+  g++-mingw-w64-x86-64-posix wine wine64 libwine-dev nsis fonts-wine locales
+  debootstrap
+)
 # Locales the Windows tests run Wine in (Wine takes its code page from them).
-locales=(en_US ja_JP)
+test_locales=(en_US ja_JP)
 
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
+case "${1:-test}" in
+  run) packages=("${run_packages[@]}") locales=() ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") locales=("${test_locales[@]}") ;;
+  *)
+    echo "usage: $0 run|test" >&2
+    exit 64
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
 done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq
-  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+missing_locales=()
+for l in "${locales[@]}"; do
+  locale -a 2>/dev/null | grep -qix "$l.utf8" || missing_locales+=("$l")
+done
+[ ${#missing[@]} -gt 0 ] || [ ${#missing_locales[@]} -gt 0 ] || exit 0
+
+# What would install it all, as one command.
+commands=()
+[ ${#missing[@]} -eq 0 ] ||
+  commands+=("apt-get update && apt-get install --no-install-recommends ${missing[*]}")
+for l in "${missing_locales[@]}"; do commands+=("localedef -i $l -f UTF-8 $l.UTF-8"); done
+line=$(printf ' && %s' "${commands[@]}")
+line=${line# && }
+
+if [ "$(id -u)" -eq 0 ]; then
+  as_root=()
+elif command -v sudo >/dev/null; then
+  as_root=(sudo)
+else
+  {
+    echo "Kavo needs Debian packages that are not installed, and installing them needs root."
+    echo "As root (su -), run:"
+    echo
+    echo "  $line"
+    echo
+    echo "then run make again."
+  } >&2
+  exit 2
 fi
 
-for l in "${locales[@]}"; do
-  locale -a 2>/dev/null | grep -qix "$l.utf8" || $sudo localedef -i "$l" -f UTF-8 "$l.UTF-8"
-done
+echo "Installing: ${missing[*]} ${missing_locales[*]}"
+export DEBIAN_FRONTEND=noninteractive
+if [ ${#missing[@]} -gt 0 ]; then
+  "${as_root[@]}" apt-get update -qq
+  "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+for l in "${missing_locales[@]}"; do "${as_root[@]}" localedef -i "$l" -f UTF-8 "$l.UTF-8"; done

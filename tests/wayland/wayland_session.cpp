@@ -194,6 +194,17 @@ std::string WaylandSession::SocketNamed(const std::string& prefix) const {
   return "";
 }
 
+std::vector<std::string> WaylandSession::OwnFolders(const std::string& home) const {
+  // The session's user has folders of its own: a tester's XDG_CONFIG_HOME or XDG_CACHE_HOME
+  // would give KWin, dconf and the bar another user's settings, or folders they cannot write.
+  return {"XDG_RUNTIME_DIR=" + runtime_,
+          "HOME=" + home,
+          "XDG_CONFIG_HOME=" + home + "/.config",
+          "XDG_CACHE_HOME=" + home + "/.cache",
+          "XDG_DATA_HOME=" + home + "/.local/share",
+          "XDG_STATE_HOME=" + home + "/.local/state"};
+}
+
 std::unique_ptr<Process> WaylandSession::Start(const std::vector<std::string>& argv,
                                                const std::string& folder,
                                                std::vector<std::string> env) const {
@@ -202,8 +213,8 @@ std::unique_ptr<Process> WaylandSession::Start(const std::vector<std::string>& a
     full = {"setpriv", "--reuid=" + user_, "--regid=" + user_, "--clear-groups"};
   }
   full.insert(full.end(), argv.begin(), argv.end());
-  env.insert(env.begin(),
-             {"XDG_RUNTIME_DIR=" + runtime_, "HOME=" + (folder.empty() ? runtime_ : folder)});
+  const std::vector<std::string> own = OwnFolders(folder.empty() ? runtime_ : folder);
+  env.insert(env.begin(), own.begin(), own.end());
   // Not for sway itself, which would take a display to mean it runs nested.
   if (!display_.empty()) env.insert(env.begin(), "WAYLAND_DISPLAY=" + display_);
   if (!ipc_.empty()) env.insert(env.begin(), "SWAYSOCK=" + ipc_);
@@ -214,7 +225,8 @@ std::unique_ptr<Process> WaylandSession::Start(const std::vector<std::string>& a
 std::string WaylandSession::Output(const std::string& command) const {
   std::string line;
   if (!user_.empty()) line = "setpriv --reuid=" + user_ + " --regid=" + user_ + " --clear-groups ";
-  line += "env XDG_RUNTIME_DIR=" + Quoted(runtime_) + " HOME=" + Quoted(runtime_);
+  line += "env";
+  for (const std::string& variable : OwnFolders(runtime_)) line += " " + Quoted(variable);
   if (!bus_.empty()) line += " DBUS_SESSION_BUS_ADDRESS=" + Quoted(bus_);
   return Sh(line + " sh -c " + Quoted(command));
 }

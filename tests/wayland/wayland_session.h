@@ -77,6 +77,8 @@ class WaylandSession {
   int CountPixels(const Geometry& area, const std::string& colour) const;
 
  private:
+  // HOME and the XDG folders of the session's user, under home.
+  std::vector<std::string> OwnFolders(const std::string& home) const;
   std::string Swaymsg(const std::string& arguments) const;
   // The socket in the runtime folder whose name begins so; "" when there is none yet.
   std::string SocketNamed(const std::string& prefix) const;
