@@ -65,9 +65,9 @@ undo_mounts() {
     $sudo umount "${mounted[$i]}" 2>/dev/null || $sudo umount -l "${mounted[$i]}" || true
   done
   mounted=()
-  if findmnt -rn -o TARGET | grep -q "^$system/"; then
+  if findmnt -rn -o TARGET | grep -q "^$system\(/\|$\)"; then
     echo "debian13-system.sh: mounts remain under $system:" >&2
-    findmnt -rn -o TARGET | grep "^$system/" >&2
+    findmnt -rn -o TARGET | grep "^$system\(/\|$\)" >&2
     return 1
   fi
 }
@@ -153,6 +153,10 @@ shift
 exec 9>"$root.lock"
 flock 9
 trap 'undo_mounts "$root"' EXIT
+# The system's root a mount point of its own, private: what runs inside can then make mount
+# namespaces of its own (the package test's throw-away root) without reaching this machine's.
+mount_in "$root" --bind "$root"
+$sudo mount --make-private "$root"
 mount_system "$root"
 $sudo mkdir -p "$root/src"
 mount_in "$root/src" --bind -o ro "$here"
@@ -167,7 +171,7 @@ else
   $sudo chroot --userspec="$uid:$uid" --groups="$uid" "$root" /usr/bin/env -i \
     HOME="/home/$user" USER="$user" LOGNAME="$user" PATH=/usr/local/bin:/usr/bin:/bin \
     LANG=C.UTF-8 XDG_RUNTIME_DIR="$runtime" KAVO_WERROR="${KAVO_WERROR:-OFF}" \
-    not_yet="${not_yet:-}" bash -c 'cd ~ && "$@"' bash "$@"
+    not_here="${not_here:-}" bash -c 'cd ~ && "$@"' bash "$@"
 fi
 status=$?
 set -e

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # The Debian package as a user gets it: built from the release build, checked (lintian,
-# desktop-file-validate, appstreamcli, man), installed with apt-get, its bar run by an ordinary
-# user under Xvfb and openbox (the PackageTest end-to-end tests) and on headless KWin, then
-# removed again.
+# desktop-file-validate, appstreamcli, man), then installed with apt-get, its bar run by an
+# ordinary user under Xvfb and openbox (the PackageTest end-to-end tests) and on headless KWin,
+# and removed again (package-install-test.sh) in a throw-away copy of this machine where an older
+# copy is installed as a user's own: this machine's packages, users and files stay as they were,
+# and the older copy too.
 set -euo pipefail
 release=${1:?release build folder}
 tests=${2:?test build folder}
-user=kavo-test
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
+here=$(dirname "$(realpath "$0")")
 
 cmake --build "$release" --target kavo_package
 rm -f "$release"/kavo_*.deb
@@ -47,21 +47,17 @@ if [ -n "$warnings" ]; then
   exit 1
 fi
 
-id "$user" >/dev/null 2>&1 || $sudo useradd --create-home --shell /usr/sbin/nologin "$user"
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get install -y -qq --no-install-recommends "$deb" >/dev/null
-trap 'rm -rf "$files"; $sudo apt-get purge -y -qq kavo >/dev/null' EXIT
-$sudo env ASAN_OPTIONS=detect_leaks=0 KAVO_INSTALLED=/usr/bin/kavo KAVO_TEST_USER="$user" \
-  "$tests"/tests/e2e/kavo_e2e_tests --gtest_filter='PackageTest.*' --gtest_brief=1
-# On KDE Plasma, allowed by the desktop entry it installed.
-if [ -x "$tests"/tests/wayland/kavo_kwin_e2e_tests ]; then
-  $sudo env ASAN_OPTIONS=detect_leaks=0 KAVO_INSTALLED=/usr/bin/kavo \
-    "$tests"/tests/wayland/kavo_kwin_e2e_tests --gtest_filter='*Installed*' --gtest_brief=1
-fi
-$sudo apt-get purge -y -qq kavo >/dev/null
-trap 'rm -rf "$files"' EXIT
-if [ -e /usr/bin/kavo ] || [ -e /usr/share/kavo ]; then
-  echo "the package left files behind" >&2
+# A user's own copy, of an older version.
+users="$files/users"
+dpkg-deb -R "$deb" "$users"
+sed -i 's/^Version: .*/Version: 0.0.1-user/' "$users/DEBIAN/control"
+dpkg-deb --root-owner-group -b "$users" "$files/kavo_users.deb" >/dev/null
+
+# This machine's copy, if it has one, before and after.
+before=$("$here"/package-install-test.sh --state)
+"$here"/throwaway-root.sh "$here"/package-install-test.sh --over "$files/kavo_users.deb" \
+  "$deb" "$(realpath "$tests")"
+if [ "$("$here"/package-install-test.sh --state)" != "$before" ]; then
+  echo "the package test changed what this machine has installed" >&2
   exit 1
 fi
-echo "== package installed, run by $user and removed cleanly"

@@ -95,8 +95,7 @@ TEST_F(PackageTest, TheSessionsEndWithAnUnwritableFolderEndsAtOnceAndSaysWhyOnSt
   auto bar = StartAndWaitForTheBar();
   bar->Signal(SIGTERM);
   EXPECT_EQ(bar->Wait(kPatience), 1);
-  EXPECT_NE(bar->Errors().find("Kavo.ini\" を作成できません。Permission denied."),
-            std::string::npos)
+  EXPECT_NE(bar->Errors().find("Kavo.ini\" (Permission denied)\n"), std::string::npos)
       << bar->Errors();
   EXPECT_TRUE(FindWindow("^エラー$").empty());
   EXPECT_TRUE(FindWindow("^Form1$").empty());

@@ -114,7 +114,8 @@ WaylandSession::WaylandSession(Compositor compositor, const std::vector<std::str
     const std::string script =
         "echo \"$DBUS_SESSION_BUS_ADDRESS\" > " + Quoted(runtime_ + "/bus") +
         "; export XDG_MENU_PREFIX=plasma- KWIN_COMPOSE=Q WAYLAND_DISPLAY=" + Quoted(host_) +
-        "; exec " + Quoted(runtime_ + "/kwin_wayland") + " --wayland-display " + Quoted(host_) +
+        "; exec setpriv --pdeathsig KILL " + Quoted(runtime_ + "/kwin_wayland") +
+        " --wayland-display " + Quoted(host_) +
         " --socket kavo-kwin --width 1280 --height 800"
         " --no-lockscreen --no-global-shortcuts --no-kactivities";
     // A session of its own, so that KWin and its bus go with it.
@@ -208,9 +209,11 @@ std::vector<std::string> WaylandSession::OwnFolders(const std::string& home) con
 std::unique_ptr<Process> WaylandSession::Start(const std::vector<std::string>& argv,
                                                const std::string& folder,
                                                std::vector<std::string> env) const {
-  std::vector<std::string> full;
+  // Ended with the test: a test killed before it could end its session (a time bound, a signal)
+  // leaves no compositor behind.
+  std::vector<std::string> full = {"setpriv", "--pdeathsig", "KILL"};
   if (!user_.empty()) {
-    full = {"setpriv", "--reuid=" + user_, "--regid=" + user_, "--clear-groups"};
+    full.insert(full.end(), {"--reuid=" + user_, "--regid=" + user_, "--clear-groups"});
   }
   full.insert(full.end(), argv.begin(), argv.end());
   const std::vector<std::string> own = OwnFolders(folder.empty() ? runtime_ : folder);
