@@ -39,16 +39,17 @@ run: deps $(REL_DIR)/build.ninja
 # Everything, as CI runs it. The steps below run alone as well.
 test: deps-test $(TEST_DIR)/build.ninja $(REL_DIR)/build.ninja
 	@# Made meanwhile, once per machine: Qt for Windows (on the processor, below the tests) and the
-	@# Debian 13 system (mostly waiting on the network). The steps that need them wait for them.
+	@# Debian 13 system (mostly waiting on the network). The steps that need them wait for them;
+	@# the Windows tests come last, so that a first run's Linux steps overlap Qt's build.
 	mkdir -p build && (nice scripts/qt-windows.sh > build/qt-windows.log 2>&1 &)
 	(scripts/debian13-system.sh > build/debian13-system.log 2>&1 &)
 	cmake --build $(TEST_DIR)
 	scripts/test-user.sh >/dev/null
 	cd $(TEST_DIR) && ctest --output-on-failure --no-tests=error
-	scripts/windows-tests.sh
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=20
 	scripts/package-test.sh $(REL_DIR) $(TEST_DIR)
 	scripts/debian13-tests.sh
+	scripts/windows-tests.sh
 
 # Steps of `make test` alone. CTEST_ARGS adds to ctest's (CTEST_ARGS='-R Form1Test').
 CTEST_ARGS ?=
