@@ -58,6 +58,13 @@ void DesktopTest::ChooseFromMenu(int item) const {
     for (std::string id; std::getline(in, id);) ids.push_back(id);
     return ids;
   };
+  const auto shows = [&](const std::string& window) {
+    const std::vector<std::string> now = visible();
+    return std::find(now.begin(), now.end(), window) != now.end();
+  };
+  // A window of the bar's that is closing (the settings window) still moves the keyboard focus
+  // when the window manager gets to it: the menu opens once it has gone.
+  WaitUntil([&] { return visible().size() <= 1; }, std::chrono::seconds(5));
   const std::vector<std::string> before = visible();
   const Geometry g = Bar();
   ClickAt(g.x + 10, g.y + 10);
@@ -70,8 +77,10 @@ void DesktopTest::ChooseFromMenu(int item) const {
   });
   ASSERT_TRUE(opened) << "the bar's menu did not open";
   // The menu takes the keyboard a moment after it shows, later on a loaded machine: the first
-  // Down highlights an item once it has it, and one that came too early is sent again.
+  // Down highlights an item once it has it, and one that came too early is sent again. The
+  // pointer stays off the menu, so that a highlight is the keyboard's.
   const Geometry m = WindowGeometry(menu);
+  MoveAsADevice(m.x + m.width + 40, m.y + m.height / 2);
   const auto highlighted = [&] { return CountPixels(m.x, m.y, m.width, m.height, "#308CC6") > 0; };
   bool ready = false;
   for (int attempt = 0; attempt < 5 && !ready; ++attempt) {
@@ -82,10 +91,7 @@ void DesktopTest::ChooseFromMenu(int item) const {
   std::string keys;
   for (int i = 0; i < item; ++i) keys += " Down";
   Sh("xdotool key" + keys + " Return");
-  EXPECT_TRUE(WaitUntil([&] {
-    const std::vector<std::string> now = visible();
-    return std::find(now.begin(), now.end(), menu) == now.end();
-  })) << "the bar's menu did not close";
+  EXPECT_TRUE(WaitUntil([&] { return !shows(menu); })) << "the bar's menu did not close";
 }
 
 void DesktopTest::AddF1BindingInTheSettings(const std::string& caption, std::string keyFile) const {
