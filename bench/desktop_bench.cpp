@@ -24,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-#include "desktop.h"
+#include "test_desktop.h"
 #include "window_observer.h"
 
 namespace {

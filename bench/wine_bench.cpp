@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "desktop.h"
+#include "test_desktop.h"
 #include "window_observer.h"
 
 namespace {
@@ -32,7 +32,7 @@ void StartOnce(const std::string& exe, const std::string& window, const std::str
                const std::vector<std::string>& env, Observer& observer, Figures& figures) {
   observer.Drain();
   const auto start = Clock::now();
-  Process process({"wine", exe}, folder, env);
+  Process process(kavo::e2e::UnderWine({exe}), folder, env);
   if (observer.AwaitMapped(window, std::chrono::seconds(60))) {
     figures.mappedMs.push_back(Ms(Clock::now() - start));
   }
@@ -56,11 +56,10 @@ int main(int argc, char** argv) {
   fs::copy(argv[1], folder / "Kavo", fs::copy_options::recursive);
   fs::copy_file(argv[2], folder / "Kavo" / "reference.exe");
   const fs::path prefix = folder / "wine-prefix";
-  const std::vector<std::string> env = {"WINEPREFIX=" + prefix.string(), "WINEDEBUG=-all",
-                                        "WINEDLLOVERRIDES=mscoree,mshtml=;winemenubuilder.exe=d",
-                                        "LC_ALL=C.UTF-8"};
+  const std::vector<std::string> env = {"KAVO_WINEPREFIX=" + prefix.string(),
+                                        "WINEPREFIX=" + prefix.string(), "LC_ALL=C.UTF-8"};
   {
-    Process boot({"wineboot", "-i"}, folder.string(), env);
+    Process boot(kavo::e2e::UnderWine({"wineboot", "-i"}), folder.string(), env);
     boot.Wait(std::chrono::seconds(120));
   }
   // The server stays up between starts, as it does on a desktop where Wine programs run.

@@ -17,8 +17,7 @@ cmake --build "$build"
 setup=$(scripts/windows-package.sh "$build" | tail -n 1)
 
 export KAVO_WINEPREFIX="$PWD/$build/wine-prefix"
-export WINEPREFIX="$KAVO_WINEPREFIX" WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+source scripts/wine-run.sh
 # The test programs find Qt's libraries and the C++ runtime where they are.
 dos() { echo "Z:${1//\//\\}"; }
 runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")

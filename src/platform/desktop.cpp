@@ -8,6 +8,8 @@
 #include "platform/system.h"
 
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 #ifdef _WIN32
 #include "platform/win32/win32_desktop.h"
@@ -15,10 +17,10 @@
 #include "platform/x11/x11_desktop.h"
 #endif
 #ifdef KAVO_WAYLAND
-#include "platform/wayland/wayland_desktop.h"
+#include "platform/wayland/wlroots/wlroots_desktop.h"
 #endif
 #ifdef KAVO_LAYER_SHELL
-#include "platform/wayland/layer_bar_shell.h"
+#include "platform/wayland/wlroots/layer_bar_shell.h"
 #endif
 #ifdef KAVO_KDE
 #include "platform/kde/kde_desktop.h"
@@ -47,7 +49,7 @@ class UnavailableDesktop final : public Desktop, WindowTracking, KeyInjection {
   std::u16string WindowTitle(WindowHandle) override { return u""; }
   std::int64_t WindowProcess(WindowHandle) override { return 0; }
   std::u16string WindowProgram(WindowHandle) override { return u""; }
-  bool IsDesktopShell(WindowHandle) override { return false; }
+  bool IsDesktopBackgroundOrPanel(WindowHandle) override { return false; }
   void BringWindowToTop(WindowHandle) override {}
   void SetListener(WindowTracking::Listener*) override {}
   void WatchActivity(Activity) override {}
@@ -80,6 +82,70 @@ std::string WaylandProblem(const std::string& missing) {
 }
 #endif
 
+// What a Wayland desktop's compositor offers the bar.
+enum class Offer {
+  None,     // not what the bar needs: another family's, or none
+  Refused,  // all the bar needs, but not to this program until the user allows it
+  All,
+};
+
+// A family of Wayland desktops the bar works with: how to ask what its compositor offers (once),
+// the backend (nullptr unless it offers all; once only), and what to tell the user where it
+// refuses this program (an executable's path in the sentence), if it ever does.
+struct WaylandFamily {
+  std::function<Offer()> probe;
+  std::function<std::unique_ptr<Desktop>()> make;
+  std::function<std::string(const std::string& executable)> refusal;
+};
+
+// In the order they are tried. lacking gets what a wlroots compositor lacks, for the user; it
+// stays as it is given where the build has no Wayland backend.
+[[maybe_unused]] std::vector<WaylandFamily> WaylandFamilies([[maybe_unused]] std::string& lacking) {
+  std::vector<WaylandFamily> families;
+#ifdef KAVO_WAYLAND
+#ifdef KAVO_LAYER_SHELL
+  const wayland::ShellMaker makeShell = &wayland::MakeLayerBarShell;
+#else
+  const wayland::ShellMaker makeShell = nullptr;
+#endif
+  families.push_back(
+      {[&lacking] {
+         lacking = wayland::MissingProtocol();
+         return lacking.empty() ? Offer::All : Offer::None;
+       },
+       [&lacking, makeShell] { return wayland::MakeWaylandDesktop(lacking, makeShell); }, nullptr});
+#endif
+#ifdef KAVO_KDE
+  families.push_back({[] {
+                        switch (kde::ProbePlasma()) {
+                          case kde::PlasmaOffer::All:
+                            return Offer::All;
+                          case kde::PlasmaOffer::Unauthorized:
+                            return Offer::Refused;
+                          case kde::PlasmaOffer::None:
+                            break;
+                        }
+                        return Offer::None;
+                      },
+                      &kde::MakeKdeDesktop, &kde::UnauthorizedProblem});
+#endif
+#ifdef KAVO_GNOME
+  families.push_back({[] {
+                        switch (gnome::ProbeGnome()) {
+                          case gnome::GnomeOffer::All:
+                            return Offer::All;
+                          case gnome::GnomeOffer::NoExtension:
+                            return Offer::Refused;
+                          case gnome::GnomeOffer::None:
+                            break;
+                        }
+                        return Offer::None;
+                      },
+                      &gnome::MakeGnomeDesktop, &gnome::NoExtensionProblem});
+#endif
+  return families;
+}
+
 }  // namespace
 
 std::unique_ptr<Desktop> MakeUnavailableDesktop(std::string problem, bool placesWindows) {
@@ -88,44 +154,36 @@ std::unique_ptr<Desktop> MakeUnavailableDesktop(std::string problem, bool places
 }
 
 std::string PreferredPlatform([[maybe_unused]] std::string& note) {
-#ifdef KAVO_WAYLAND
+#ifndef _WIN32
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if (!wayland || !*wayland) return "";
-  const std::string missing = wayland::MissingProtocol();
-  if (missing.empty()) return "wayland;xcb";
-  note = "This Wayland desktop lacks " + missing +
-         "; the bar runs through XWayland and reaches X11 programs.";
-#ifdef KAVO_KDE
-  switch (kde::ProbePlasma()) {
-    case kde::PlasmaOffer::All:
-      note.clear();
-      return "wayland;xcb";
-    case kde::PlasmaOffer::Unauthorized:
-      note = kde::UnauthorizedProblem(ToUtf8(ExecutablePath())) +
-             " Until then the bar reaches X11 programs only.";
-      break;
-    case kde::PlasmaOffer::None:
-      break;
+  std::string lacking;
+  const std::vector<WaylandFamily> families = WaylandFamilies(lacking);
+  if (!wayland || !*wayland || families.empty()) return "";
+  std::string refused;  // the last family's that refuses this program
+  for (const WaylandFamily& family : families) {
+    switch (family.probe()) {
+      case Offer::All:
+        note.clear();
+        return "wayland;xcb";
+      case Offer::Refused:
+        refused = family.refusal(ToUtf8(ExecutablePath()));
+        break;
+      case Offer::None:
+        break;
+    }
   }
-#endif
-#ifdef KAVO_GNOME
-  switch (gnome::ProbeGnome()) {
-    case gnome::GnomeOffer::All:
-      note.clear();
-      return "wayland;xcb";
-    case gnome::GnomeOffer::NoExtension:
-      note = gnome::NoExtensionProblem(ToUtf8(ExecutablePath())) +
-             " Until then the bar reaches X11 programs only.";
-      break;
-    case gnome::GnomeOffer::None:
-      break;
-  }
-#endif
   const char* x11 = std::getenv("DISPLAY");
-  if (x11 && *x11) return "xcb";
-  note.clear();  // nothing better: the wayland platform says what is missing
-#endif
+  if (!x11 || !*x11) {
+    note.clear();  // nothing better: the wayland platform says what is missing
+    return "";
+  }
+  note = refused.empty() ? "This Wayland desktop lacks " + lacking +
+                               "; the bar runs through XWayland and reaches X11 programs."
+                         : refused + " Until then the bar reaches X11 programs only.";
+  return "xcb";
+#else
   return "";
+#endif
 }
 
 namespace {
@@ -165,28 +223,14 @@ std::unique_ptr<Desktop> MakeDesktop([[maybe_unused]] std::string_view platformN
         "programs.");
   }
   if (platformName == "wayland") {
-    std::string missing = "Wayland support (this build has none)";
-#ifdef KAVO_WAYLAND
-#ifdef KAVO_LAYER_SHELL
-    const wayland::ShellMaker makeShell = &wayland::MakeLayerBarShell;
-#else
-    const wayland::ShellMaker makeShell = nullptr;
-#endif
-    if (auto desktop = wayland::MakeWaylandDesktop(missing, makeShell)) return desktop;
-#endif
-#ifdef KAVO_KDE
-    if (auto desktop = kde::MakeKdeDesktop()) return desktop;
-    if (kde::ProbePlasma() == kde::PlasmaOffer::Unauthorized) {
-      return MakeUnavailableDesktop(kde::UnauthorizedProblem(ToUtf8(ExecutablePath())), true);
+    std::string lacking = "Wayland support (this build has none)";
+    for (const WaylandFamily& family : WaylandFamilies(lacking)) {
+      if (auto desktop = family.make()) return desktop;
+      if (family.refusal && family.probe() == Offer::Refused) {
+        return MakeUnavailableDesktop(family.refusal(ToUtf8(ExecutablePath())), true);
+      }
     }
-#endif
-#ifdef KAVO_GNOME
-    if (auto desktop = gnome::MakeGnomeDesktop()) return desktop;
-    if (gnome::ProbeGnome() == gnome::GnomeOffer::NoExtension) {
-      return MakeUnavailableDesktop(gnome::NoExtensionProblem(ToUtf8(ExecutablePath())), true);
-    }
-#endif
-    return MakeUnavailableDesktop(WaylandProblem(missing), true);
+    return MakeUnavailableDesktop(WaylandProblem(lacking), true);
   }
   std::string problem = "This session (";
   problem += platformName;

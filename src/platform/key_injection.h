@@ -26,8 +26,9 @@ struct HeldKeys {
   bool empty() const { return codes.empty(); }
 };
 
-// How a typing call went: the keys went, or they did not and why.
-struct Injection {
+// How a typing call went: the keys went, or they did not and why. A refusal is never dropped
+// unread: the bar tells the user.
+struct [[nodiscard]] Injection {
   // Empty when the keys went; otherwise what stopped them, in a sentence.
   std::string reason;
 

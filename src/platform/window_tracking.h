@@ -2,6 +2,7 @@
 // Tracking the desktop's windows: the one in front, its title and program, bringing one to the
 // front, and news of the user's doings that tell the bar which window the user works in.
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -10,6 +11,10 @@ namespace kavo::platform {
 // A top-level window of the desktop (an X11 window id, a Wayland toplevel's number, an HWND);
 // 0 is none.
 using WindowHandle = std::uintptr_t;
+
+// How long bringing a window to the front may take: each desktop's backend waits for the desktop
+// to say it is done, up to this, and then sends the keys anyway.
+inline constexpr std::chrono::milliseconds kActivationWait{500};
 
 class WindowTracking {
  public:
@@ -27,7 +32,7 @@ class WindowTracking {
   virtual std::u16string WindowProgram(WindowHandle window) = 0;
   // The desktop's own background or one of its panels (a task bar, a dock): a window the user
   // may bring forward, but never one to type shortcuts into.
-  virtual bool IsDesktopShell(WindowHandle window) = 0;
+  virtual bool IsDesktopBackgroundOrPanel(WindowHandle window) = 0;
   // Brings the window to the front with the keyboard focus, and returns once it has it (or a
   // short while has passed). A window of 0, or one that is gone, is left alone.
   virtual void BringWindowToTop(WindowHandle window) = 0;

@@ -4,25 +4,26 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 
+#include "bar/button_keys.h"
+#include "bar/title_look.h"
 #include "base/text_codec.h"
 #include "platform/files.h"
 #include "platform/system.h"
 #include "settings/home_folder.h"
 #include "ui/Unit2.h"
 #include "ui/bar_layout.h"
-#include "ui/button_keys.h"
 #include "ui/deferred.h"
 #include "ui/desktop_watch.h"
 #include "ui/error_guard.h"
 #include "ui/menu_captions.h"
 #include "ui/menu_place.h"
 #include "ui/question_box.h"
-#include "ui/title_look.h"
 #include "ui/title_tip.h"
 #include "widgets/bar_icon.h"
 #include "widgets/drop_shadow.h"
@@ -58,6 +59,7 @@ TForm1::TForm1(platform::Desktop& desktop, std::u16string homePath)
   StartPolling();
   // Published once created: a start-up that fails leaves no dangling window behind the name.
   Form1 = this;
+  SetFocusReturn([this] { ReturnToTarget(); });
 }
 
 void TForm1::ShowNotice(const QString& text) {
@@ -73,7 +75,10 @@ TForm1::~TForm1() {
   desktop_.Shell().SetListener(nullptr);
   desktop_.Tracking().WatchActivity({});
   desktop_.Tracking().WatchWindow(0);
-  if (Form1 == this) Form1 = nullptr;
+  if (Form1 == this) {
+    Form1 = nullptr;
+    SetFocusReturn(nullptr);
+  }
 }
 
 void TForm1::BuildComponents() {
@@ -141,19 +146,17 @@ void TForm1::BuildMenuItems() {
     connect(action, &QAction::triggered, this, Guarded(std::move(handler)));
     return action;
   };
+  // A checked item: the menu moves its check mark, and what the mark means follows the mark.
+  const auto checkItem = [this](const QString& caption, std::function<void()> changed) {
+    auto* action = new QAction(caption, this);
+    action->setCheckable(true);
+    connect(action, &QAction::toggled, this, Guarded(std::move(changed)));
+    return action;
+  };
   SettingMenu = item(captions.setting, [this] { SettingMenuClick(); });
-  // The menu has already moved the check mark when it reports the choice.
-  ResizeMenu = item(captions.resize, [this] {
-    ResizeMenu->toggle();
-    ResizeMenuClick();
-  });
-  ResizeMenu->setCheckable(true);
+  ResizeMenu = checkItem(captions.resize, [this] { ResizeModeChanged(); });
   ReAcquire = item(captions.reAcquire, [this] { ReAcquireClick(); });
-  FollowMenu = item(captions.follow, [this] {
-    FollowMenu->toggle();
-    FollowMenuClick();
-  });
-  FollowMenu->setCheckable(true);
+  FollowMenu = checkItem(captions.follow, [this] { FollowChanged(); });
   KeyBindMenu = item(captions.openKeyBind, [this] { KeyBindMenuClick(); });
   SaveAsKeyMenu = item(captions.saveAsKeyBind, [this] { SaveAsKeyMenuClick(); });
   SaveForAppMenu = item(captions.saveForApp, [this] { SaveForAppMenuClick(); });
@@ -210,7 +213,10 @@ void TForm1::LoadSettings() {
   const BarSettings s = ReadBarSettings(Ini);
   placement_.Restore(s);
   SetLook(s.look);
-  FollowMenu->setChecked(s.follow);
+  {
+    const QSignalBlocker loading(FollowMenu);  // a setting read is no change to save
+    FollowMenu->setChecked(s.follow);
+  }
   tracker_.SetFollowing(s.follow);
 }
 
@@ -253,8 +259,13 @@ void TForm1::Report(const platform::Injection& injection) {
   ShowTitle();
 }
 
+// Keys that go up without a click say only what went wrong: a refusal shown stays otherwise.
+void TForm1::ReportRefusal(const platform::Injection& injection) {
+  if (!injection.Ok()) Report(injection);
+}
+
 void TForm1::ReleaseHeldKeys() {
-  hold_.Release();
+  ReportRefusal(hold_.Release());
   buttonBar_->ShowHeld(nullptr);
 }
 
@@ -283,7 +294,7 @@ void TForm1::PointerPressed(platform::WindowHandle under) {
 // The end of the stroke a latch waited for.
 void TForm1::PointerReleased() {
   RunGuarded([this] {
-    hold_.PointerReleased();
+    ReportRefusal(hold_.PointerReleased());
     buttonBar_->ShowHeld(hold_.Holder());
   });
 }
@@ -393,6 +404,9 @@ void TForm1::ReAcquireClick() {
 
 void TForm1::FollowMenuClick() {
   FollowMenu->toggle();
+}
+
+void TForm1::FollowChanged() {
   SettingsChanged();
   tracker_.SetFollowing(FollowMenu->isChecked());
   watch_->Apply();
@@ -438,6 +452,9 @@ void TForm1::FlowLayout1MouseDown() {
 
 void TForm1::ResizeMenuClick() {
   ResizeMenu->toggle();
+}
+
+void TForm1::ResizeModeChanged() {
   // Resize mode: an opaque window that takes presses everywhere; normal mode: see-through again.
   ResizeGrip->setVisible(InResizeMode());
   ResizeGrip->raise();
@@ -468,6 +485,22 @@ void TForm1::SaveAsKeyMenuClick() {
   keyFiles_.SaveAs(SaveDialog1.FileName.toStdU16String());
 }
 
+SettingsOwner TForm1::SettingsWindowOwner() {
+  SettingsOwner owner;
+  owner.keys = [this]() -> KeyList& { return *KeyMenu; };
+  owner.look = [this] { return Look(); };
+  owner.apply = [this](const ButtonLook& look) {
+    SetLook(look);
+    SettingsChanged();
+    RefreshBtn();
+    SaveKeyMenu();
+  };
+  owner.closed = [this] { SettingsWindowClosed(); };
+  owner.shell = &desktop_.Shell();
+  owner.barPlace = [this] { return isVisible() ? std::optional(geometry()) : std::nullopt; };
+  return owner;
+}
+
 void TForm1::CloseMenuClick() {
   close();
 }
@@ -492,7 +525,7 @@ void TForm1::MinimizedMenuClick() {
 
 void TForm1::SettingMenuClick() {
   // Built when first asked for: the bar's first frame does not wait for it.
-  if (!Form2) settings_ = std::make_unique<TForm2>();
+  if (!Form2) settings_ = std::make_unique<TForm2>(SettingsWindowOwner());
   // An ordinary window, first placed where it does not hide the bar.
   Form2->show();
   Form2->raise();

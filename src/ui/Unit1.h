@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "bar/key_files.h"
+#include "bar/key_hold.h"
+#include "bar/strip_text.h"
+#include "bar/target_tracker.h"
 #include "bindings/key_list.h"
 #include "platform/desktop.h"
 #include "settings/bar_settings.h"
@@ -23,10 +27,6 @@
 #include "ui/bar_placement.h"
 #include "ui/button_bar.h"
 #include "ui/file_dialog.h"
-#include "ui/key_files.h"
-#include "ui/key_hold.h"
-#include "ui/strip_text.h"
-#include "ui/target_tracker.h"
 #include "ui/target_watch.h"
 #include "ui/window_drag.h"
 #include "ui/window_shaper.h"
@@ -38,6 +38,7 @@
 namespace kavo {
 
 class TForm2;
+struct SettingsOwner;
 class TTitleTip;
 
 class TForm1 : public QWidget,
@@ -126,11 +127,11 @@ class TForm1 : public QWidget,
   void ButtonClick(TCornerButton* sender);
   void Timer1Timer();
   void ReAcquireClick();
-  void FollowMenuClick();
+  void FollowMenuClick();       // moves Follow's check mark, as a click on it does
   void Rectangle2Click();       // the blue square: opens the menu below the bar
   void Rectangle1MouseDown();   // the green square: starts dragging the bar
   void FlowLayout1MouseDown();  // the button area between buttons: drags, or resizes
-  void ResizeMenuClick();
+  void ResizeMenuClick();       // moves Resize's check mark, as a click on it does
   void KeyBindMenuClick();
   void SaveAsKeyMenuClick();
   void SaveForAppMenuClick();
@@ -145,6 +146,8 @@ class TForm1 : public QWidget,
   // The settings window closed: the target has the keyboard again, and a set that waited for
   // the window's edits follows the target now.
   void SettingsWindowClosed();
+  // What the settings window this bar opens edits and tells.
+  SettingsOwner SettingsWindowOwner();
 
   // Saves the key list to KeyFile, creating the settings folder first where it is missing.
   void SaveKeyMenu();
@@ -192,8 +195,13 @@ class TForm1 : public QWidget,
   void StartPolling();
   void Acquire(const std::optional<TargetTracker::Target>& target);
   void ShowTitle();
-  // Says in the strip why keys did not go; nothing when they did.
+  // What the check marks of Follow and Resize mean, after each move of the mark.
+  void FollowChanged();
+  void ResizeModeChanged();
+  // Says in the strip why keys did not go; when they did, the target's title again.
   void Report(const platform::Injection& injection);
+  // Says in the strip why keys did not go; nothing when they did.
+  void ReportRefusal(const platform::Injection& injection);
   // The key file for the target's program: its own set where it has one, else the base file.
   void FollowTargetProgram();
   // An open settings window lists the bindings anew, so its buttons act on the lines shown.

@@ -14,7 +14,6 @@
 #include "bindings/comma_rule.h"
 #include "bindings/key_names.h"
 #include "bindings/key_strokes.h"
-#include "ui/Unit1.h"
 #include "ui/error_guard.h"
 #include "ui/screen_geometry.h"
 
@@ -108,9 +107,10 @@ const std::vector<QString>& TForm2::KeyNames() {
 }
 
 // An ordinary window: other programs' windows can cover it, and it has its own task bar entry.
-TForm2::TForm2(QWidget* parent)
+TForm2::TForm2(SettingsOwner owner, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      owner_(std::move(owner)) {
   Form2 = this;
   setWindowTitle(QStringLiteral("Settings"));
   setFixedSize(kDesignSize);  // no resize border
@@ -210,34 +210,45 @@ TForm2::~TForm2() {
 // are too small for it, the whole page widens evenly, so that the controls keep their order and
 // their gaps; then each control grows to its text within its room.
 void TForm2::FitTexts() {
-  const int groupRight = GroupBox1->width() - 8;
   const auto label = [](QLabel* l) { return [l] { return TextWidth(l, l->text()) + 2; }; };
   const auto box = [](TNumberBox* b) { return [b] { return b->NeededWidth(); }; };
   const auto hint = [](QWidget* w) { return [w] { return w->sizeHint().width(); }; };
   const auto button = [](QPushButton* b) { return [b] { return ButtonWidth(b); }; };
-  const int pageMargin = kDesignSize.width() - 2;
-  const Room rooms[] = {
-      {Label1, 112 - 24, label(Label1)},
-      {Label2, 192 - 112, label(Label2)},
-      {Label3, groupRight - 192, label(Label3)},
-      {Label4, 112 - 24 - 4, label(Label4)},
-      {Label5, 192 - 112, label(Label5)},
-      {SpinBw, 110 - 24, box(SpinBw)},
-      {SpinBh, 190 - 112, box(SpinBh)},
-      {SpinBc, groupRight - 192, box(SpinBc)},
-      {SpinBgh, 110 - 24, box(SpinBgh)},
-      {SpinBgv, 190 - 112, box(SpinBgv)},
-      {ShadowCheck, groupRight - 192, hint(ShadowCheck)},
-      {Edit1, 142 - 16, [this] { return TextWidth(Edit1, Edit1->placeholderText()) + 14; }},
-      {ComboBox1, 86 - 16, hint(ComboBox1)},
-      {ComboBox2, 158 - 88, hint(ComboBox2)},
-      {ComboBox3, 230 - 160, hint(ComboBox3)},
-      {AddBtn, 279 - 144, button(AddBtn)},
-      {DelBtn, 102 - 16, button(DelBtn)},
-      {UpBtn, 152 - 104, button(UpBtn)},
-      {DownBtn, 214 - 152, button(DownBtn)},
-      {ApplyBtn, pageMargin - 216, button(ApplyBtn)},
+  // A control's room at the design's places: up to its neighbour on the right, or to its
+  // container's right edge, less the space kept clear before it.
+  const auto upTo = [](const QWidget* w, const QWidget* neighbour, int clear) {
+    return neighbour->x() - clear - w->x();
   };
+  const auto toEdge = [](const QWidget* w, int clear) {
+    return w->parentWidget()->width() - clear - w->x();
+  };
+  constexpr int kClear = 2;       // between a box or a button and the next
+  constexpr int kGroupClear = 8;  // inside the group's frame
+  const Room rooms[] = {
+      {Label1, upTo(Label1, Label2, 0), label(Label1)},
+      {Label2, upTo(Label2, Label3, 0), label(Label2)},
+      {Label3, toEdge(Label3, kGroupClear), label(Label3)},
+      // Apart from the next label, which starts where this one's box ends.
+      {Label4, upTo(Label4, Label5, 2 * kClear), label(Label4)},
+      {Label5, upTo(Label5, ShadowCheck, 0), label(Label5)},
+      {SpinBw, upTo(SpinBw, SpinBh, kClear), box(SpinBw)},
+      {SpinBh, upTo(SpinBh, SpinBc, kClear), box(SpinBh)},
+      {SpinBc, toEdge(SpinBc, kGroupClear), box(SpinBc)},
+      {SpinBgh, upTo(SpinBgh, SpinBgv, kClear), box(SpinBgh)},
+      {SpinBgv, upTo(SpinBgv, ShadowCheck, kClear), box(SpinBgv)},
+      {ShadowCheck, toEdge(ShadowCheck, kGroupClear), hint(ShadowCheck)},
+      {Edit1, upTo(Edit1, AddBtn, kClear),
+       [this] { return TextWidth(Edit1, Edit1->placeholderText()) + 14; }},
+      {ComboBox1, upTo(ComboBox1, ComboBox2, kClear), hint(ComboBox1)},
+      {ComboBox2, upTo(ComboBox2, ComboBox3, kClear), hint(ComboBox2)},
+      {ComboBox3, upTo(ComboBox3, ModeBox, kClear), hint(ComboBox3)},
+      {AddBtn, toEdge(AddBtn, kClear), button(AddBtn)},
+      {DelBtn, upTo(DelBtn, UpBtn, kClear), button(DelBtn)},
+      {UpBtn, upTo(UpBtn, DownBtn, 0), button(UpBtn)},
+      {DownBtn, upTo(DownBtn, ApplyBtn, kClear), button(DownBtn)},
+      {ApplyBtn, toEdge(ApplyBtn, kClear), button(ApplyBtn)},
+  };
+  const int pageMargin = content_->width() - kClear;
   double factor = 1;
   for (const Room& r : rooms) factor = std::max(factor, r.needed() / static_cast<double>(r.room));
   // The mode chooser follows the third key chooser and may reach into the window's right margin.
@@ -302,7 +313,7 @@ int TForm2::SelectedIndex() const {
 void TForm2::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
   // The user goes back to the program the bar types into.
-  if (event->isAccepted() && Form1) Form1->SettingsWindowClosed();
+  if (event->isAccepted() && owner_.closed) owner_.closed();
 }
 
 void TForm2::showEvent(QShowEvent* event) {
@@ -313,13 +324,12 @@ void TForm2::showEvent(QShowEvent* event) {
 
 void TForm2::RefillList() {
   ListBox1->clear();
-  for (const auto& line : Form1->KeyMenu->Lines())
-    ListBox1->addItem(DisplayText(SplitFields(line)));
+  for (const auto& line : owner_.keys().Lines()) ListBox1->addItem(DisplayText(SplitFields(line)));
 }
 
 void TForm2::FormShow() {
   RefillList();
-  const ButtonLook& look = Form1->Look();
+  const ButtonLook look = owner_.look();
   SpinBw->SetValue(look.Btw);
   SpinBh->SetValue(look.Bth);
   SpinBc->SetValue(look.Btc);
@@ -341,7 +351,7 @@ void TForm2::AddBtnClick() {
   if (mode != HoldMode::Tap) fields.emplace_back(ModeField(mode));
   ListBox1->addItem(DisplayText(fields));
   // Quoted where a field needs it, so a caption with a comma or the "," key read back as typed.
-  Form1->KeyMenu->Add(JoinFields(fields));
+  owner_.keys().Add(JoinFields(fields));
 }
 
 void TForm2::DelBtnClick() {
@@ -349,13 +359,13 @@ void TForm2::DelBtnClick() {
   if (i >= 0 && i < ListBox1->count()) delete ListBox1->takeItem(i);
   ListBox1->setCurrentRow(-1);
   ListBox1->clearSelection();
-  Form1->KeyMenu->Delete(i);
+  owner_.keys().Delete(i);
 }
 
 void TForm2::UpBtnClick() {
   const int i = SelectedIndex();
   if (i <= 0) return;
-  Form1->KeyMenu->Move(i, i - 1);
+  owner_.keys().Move(i, i - 1);
   ListBox1->insertItem(i - 1, ListBox1->takeItem(i));
   ListBox1->setCurrentRow(i - 1);
   ListBox1->scrollToItem(ListBox1->item(i - 1));
@@ -364,7 +374,7 @@ void TForm2::UpBtnClick() {
 void TForm2::DownBtnClick() {
   const int i = SelectedIndex();
   if (i < 0 || i > ListBox1->count() - 2) return;
-  Form1->KeyMenu->Move(i, i + 1);
+  owner_.keys().Move(i, i + 1);
   ListBox1->insertItem(i + 1, ListBox1->takeItem(i));
   ListBox1->setCurrentRow(i + 1);
   ListBox1->scrollToItem(ListBox1->item(i + 1));
@@ -378,10 +388,7 @@ void TForm2::ApplyBtnClick() {
   look.Bgh = SpinBgh->Value();
   look.Bgv = SpinBgv->Value();
   look.isShadow = ShadowCheck->isChecked();
-  Form1->SetLook(look);
-  Form1->SettingsChanged();
-  Form1->RefreshBtn();
-  Form1->SaveKeyMenu();
+  owner_.apply(look);
 }
 
 // Placed by its outer rectangle, frame included, and never larger than the screen: where the
@@ -399,15 +406,13 @@ void TForm2::PlaceFirstTime() {
   const QPoint known = geometry().topLeft() - frameGeometry().topLeft();
   QSize frameExtra = frameGeometry().size() - size();
   QPoint clientOffset = known;
-  if (Form1) {
-    if (const auto m = Form1->Shell().FrameExtents(window)) {
-      const double ratio = devicePixelRatioF();
-      auto dip = [ratio](int pixels) { return static_cast<int>(std::ceil(pixels / ratio)); };
-      frameExtra = QSize(dip(m->left + m->right), dip(m->top + m->bottom));
-      // Rounded down, so that a frame thinner than a device-independent pixel never pushes the
-      // window's far edge off the screen.
-      clientOffset = QPoint(static_cast<int>(m->left / ratio), static_cast<int>(m->top / ratio));
-    }
+  if (const auto m = owner_.shell ? owner_.shell->FrameExtents(window) : std::nullopt) {
+    const double ratio = devicePixelRatioF();
+    auto dip = [ratio](int pixels) { return static_cast<int>(std::ceil(pixels / ratio)); };
+    frameExtra = QSize(dip(m->left + m->right), dip(m->top + m->bottom));
+    // Rounded down, so that a frame thinner than a device-independent pixel never pushes the
+    // window's far edge off the screen.
+    clientOffset = QPoint(static_cast<int>(m->left / ratio), static_cast<int>(m->top / ratio));
   }
   const QRect work = CentralWorkArea(screens, workAreas);
   const QSize page = content_->size();
@@ -422,9 +427,8 @@ void TForm2::PlaceFirstTime() {
   const QSize outer = size() + frameExtra;
   QPoint at = FirstPlacement(outer, screens, workAreas);
   // Centred, it would hide the bar (or the bar it): beside the bar on the bar's screen instead.
-  if (Form1 && Form1->isVisible() && QRect(at, outer).intersects(Form1->geometry())) {
-    at = BesidePlacement(outer, Form1->geometry(), workAreas);
-  }
+  const std::optional<QRect> bar = owner_.barPlace ? owner_.barPlace() : std::nullopt;
+  if (bar && QRect(at, outer).intersects(*bar)) at = BesidePlacement(outer, *bar, workAreas);
   // move() places the frame where the toolkit knows it, else the client area.
   move(at + clientOffset - known);
 }

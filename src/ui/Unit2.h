@@ -10,16 +10,38 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QWidget>
+#include <functional>
+#include <optional>
 #include <string>
 
+#include "bindings/key_list.h"
+#include "platform/window_shell.h"
+#include "settings/bar_settings.h"
 #include "widgets/number_box.h"
 
 namespace kavo {
 
+// What the settings window edits and whom it tells: given by the bar that opens it.
+struct SettingsOwner {
+  // The key list in use, edited in place by Add, Delete, Up and Down (a program's own set may
+  // have taken the place of another since the window opened).
+  std::function<KeyList&()> keys;
+  // The buttons' look, shown at each showing.
+  std::function<ButtonLook()> look;
+  // Applay: the look and the edited list make the bar's buttons, and the key file is saved.
+  std::function<void(const ButtonLook&)> apply;
+  // The window closed: the user goes back to the program the bar types into.
+  std::function<void()> closed;
+  // The bar's window: what the window manager says of frames, and where the bar stands while
+  // it is shown, which the window opens beside rather than over.
+  platform::WindowShell* shell = nullptr;
+  std::function<std::optional<QRect>()> barPlace;
+};
+
 class TForm2 : public QWidget {
   Q_OBJECT
  public:
-  explicit TForm2(QWidget* parent = nullptr);
+  explicit TForm2(SettingsOwner owner, QWidget* parent = nullptr);
   ~TForm2() override;
 
   // The key names the choosers offer, in order.
@@ -88,6 +110,7 @@ class TForm2 : public QWidget {
  private:
   void FitTexts();
   void PlaceFirstTime();
+  SettingsOwner owner_;
   QScrollArea* scroll_ = nullptr;
   QWidget* content_ = nullptr;
   bool placed_ = false;

@@ -3,14 +3,17 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include "ui/Unit1.h"
-
 namespace kavo {
 namespace {
 
 std::function<bool(const QString&)>& Sink() {
   static std::function<bool(const QString&)> sink;
   return sink;
+}
+
+std::function<void()>& FocusReturn() {
+  static std::function<void()> back;
+  return back;
 }
 
 }  // namespace
@@ -40,7 +43,11 @@ int ExecAbove(QMessageBox& box, QWidget* owner) {
 }
 
 void ReturnFocusAfterBox(QWidget* owner) {
-  if (!owner && Form1) Form1->ReturnToTarget();
+  if (!owner && FocusReturn()) FocusReturn()();
+}
+
+void SetFocusReturn(std::function<void()> back) {
+  FocusReturn() = std::move(back);
 }
 
 void SetQuestionSink(std::function<bool(const QString&)> sink) {

@@ -18,6 +18,8 @@ bool AskYesNo(const QString& text);
 int ExecAbove(QMessageBox& box, QWidget* owner);
 // Once a box asked for from the bar is answered, the target has the focus again.
 void ReturnFocusAfterBox(QWidget* owner);
+// How the target gets the focus back: the bar says it while it exists; null when none does.
+void SetFocusReturn(std::function<void()> back);
 
 // Replaces the question (tests answer it instead of a person). Null restores the real one.
 void SetQuestionSink(std::function<bool(const QString& text)> sink);

@@ -6,8 +6,8 @@
 
 #include <QTimer>
 
+#include "bar/target_tracker.h"
 #include "platform/window_tracking.h"
-#include "ui/target_tracker.h"
 
 namespace kavo {
 

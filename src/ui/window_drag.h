@@ -36,8 +36,8 @@ class TWindowDrag : public QObject {
     WindowAtPress,  // the window's place when the button went down (wlroots compositors keep it)
   };
 
-  // What the desktop's shell says of its windows decides who moves the window and what the
-  // pointer's place counts from.
+  // What the bar window's shell says of the window decides who moves it and what the pointer's
+  // place counts from.
   TWindowDrag(QWidget& window, const platform::WindowShell& shell, Bounds bounds);
   static PointerFrame FrameOf(const platform::WindowShell& shell);
 

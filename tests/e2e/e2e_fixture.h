@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop.h"
+#include "test_desktop.h"
 
 namespace kavo::e2e {
 

@@ -44,10 +44,10 @@ TEST_F(X11BackendTest, ReadsTheWindowInFrontItsTitleAndItsProcess) {
 TEST_F(X11BackendTest, TheDesktopAndItsPanelsAreKnownByTheirWindowType) {
   auto target = StartTarget("Desktop", 400, 300, "desktop");
   const std::string id = TargetWindow("desktop");
-  EXPECT_FALSE(windows_.IsDesktopShell(Handle(id)));  // no type: an ordinary window
+  EXPECT_FALSE(windows_.IsDesktopBackgroundOrPanel(Handle(id)));  // no type: an ordinary window
   const struct {
     std::vector<const char*> types;
-    bool shell;
+    bool backgroundOrPanel;
   } cases[] = {
       {{"_NET_WM_WINDOW_TYPE_DESKTOP"}, true},
       {{"_NET_WM_WINDOW_TYPE_DOCK"}, true},
@@ -65,11 +65,12 @@ TEST_F(X11BackendTest, TheDesktopAndItsPanelsAreKnownByTheirWindowType) {
                     reinterpret_cast<const unsigned char*>(atoms.data()),
                     static_cast<int>(atoms.size()));
     XSync(display, False);
-    EXPECT_EQ(windows_.IsDesktopShell(Handle(id)), c.shell) << c.types.back();
+    EXPECT_EQ(windows_.IsDesktopBackgroundOrPanel(Handle(id)), c.backgroundOrPanel)
+        << c.types.back();
   }
   XCloseDisplay(display);
-  EXPECT_FALSE(windows_.IsDesktopShell(0));
-  EXPECT_FALSE(windows_.IsDesktopShell(0x7ffffff));  // no such window
+  EXPECT_FALSE(windows_.IsDesktopBackgroundOrPanel(0));
+  EXPECT_FALSE(windows_.IsDesktopBackgroundOrPanel(0x7ffffff));  // no such window
 }
 
 TEST_F(X11BackendTest, TitlesAreCutTo259Units) {
@@ -94,10 +95,12 @@ TEST_F(X11BackendTest, KeysSentRightAfterActivationReachTheActivatedWindow) {
 
 TEST_F(X11BackendTest, CharactersMissingFromTheLayoutAreStillTyped) {
   auto target = StartTarget("Target");
-  keys_.SendKeys({{KeyStroke::Kind::Character, u'€', false},
-                  {KeyStroke::Kind::Character, u'€', true},
-                  {KeyStroke::Kind::Character, u'@', false},
-                  {KeyStroke::Kind::Character, u'@', true}});
+  EXPECT_TRUE(keys_
+                  .SendKeys({{KeyStroke::Kind::Character, u'€', false},
+                             {KeyStroke::Kind::Character, u'€', true},
+                             {KeyStroke::Kind::Character, u'@', false},
+                             {KeyStroke::Kind::Character, u'@', true}})
+                  .Ok());
   EXPECT_EQ(AwaitReceived("Target", 6),
             (std::vector<std::string>{"press U20AC", "release U20AC", "press Shift_L", "press 2",
                                       "release 2", "release Shift_L"}));
@@ -115,8 +118,8 @@ TEST_F(X11BackendTest, AHeldKeyComesUpAsItWentDownWhateverIsTypedMeanwhile) {
     others.push_back({KeyStroke::Kind::Character, c, false});
     others.push_back({KeyStroke::Kind::Character, c, true});
   }
-  keys_.SendKeys(others);
-  keys_.ReleaseKeys(held);
+  EXPECT_TRUE(keys_.SendKeys(others).Ok());
+  EXPECT_TRUE(keys_.ReleaseKeys(held).Ok());
   const Events received = AwaitReceived("Target", 22);
   ASSERT_EQ(received.size(), 22u);
   EXPECT_EQ(received.front(), "press U2603");

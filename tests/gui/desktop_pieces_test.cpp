@@ -1,5 +1,5 @@
-// The pieces of the bar that need no screen: the target tracker, the screen arithmetic and the
-// shape of a see-through window.
+// The windows' pieces that need no screen: the screen arithmetic, the shape of a see-through
+// window and the toolkit's translations.
 
 #include <gtest/gtest.h>
 
@@ -8,177 +8,16 @@
 #include <QPainter>
 #include <QTranslator>
 
-#include "platform/fake/fake_desktop.h"
 #include "ui/alpha_shape.h"
 #include "ui/bar_geometry.h"
 #include "ui/bar_layout.h"
 #include "ui/menu_place.h"
 #include "ui/pointer_tracking.h"
 #include "ui/screen_geometry.h"
-#include "ui/strip_text.h"
-#include "ui/target_tracker.h"
-#include "ui/title_look.h"
 #include "ui/toolkit_translations.h"
 
 namespace kavo {
 namespace {
-
-using namespace std::chrono_literals;
-using Target = TargetTracker::Target;
-
-// One step of a desktop's life as the tracker sees it.
-struct Step {
-  // ReAcquireFrom: looking starts again with the settings window (9) in front; window is the
-  // target until then, which the bar itself may still be bringing forward.
-  // Gone: the target was destroyed, and window is in front.
-  enum Kind { Start, StartAfterClose, ReAcquireFrom, Front, Press, BarClick, Gone } kind;
-  platform::WindowHandle window = 0;  // the window in front, or pressed
-  std::chrono::milliseconds at{0};    // time since the sequence began
-  platform::WindowHandle taken = 0;   // the target this step acquires, 0 for none
-};
-
-TEST(TargetTracker, FollowsTheUsersChoiceThroughForegroundSequences) {
-  // 1: the terminal the bar started from; 2, 3: programs; 4: untitled (a task bar); 5: the
-  // file manager's desktop, titled; 9: the bar's own settings window.
-  const std::map<platform::WindowHandle, std::u16string> titles = {
-      {1, u"terminal"}, {2, u"Editor"}, {3, u"Paint"}, {5, u"Desktop"}, {9, u"Settings"}};
-  struct Case {
-    const char* name;
-    std::vector<Step> steps;
-    bool following = false;
-  };
-  const Case cases[] = {
-      {"the window in front at start is passed over for the next one",
-       {{Step::Start, 1}, {Step::Front, 1}, {Step::Front, 2, 0ms, 2}}},
-      {"untitled and own windows are never taken",
-       {{Step::Start, 0},
-        {Step::Front, 4},
-        {Step::Front, 9},
-        {Step::Front, 0},
-        {Step::Front, 3, 0ms, 3}}},
-      {"a click into the window already in front takes it",
-       {{Step::Start, 1}, {Step::Front, 1}, {Step::Press, 1, 0ms, 1}}},
-      {"a click into a window behind waits for it to come forward",
-       {{Step::Start, 1}, {Step::Press, 2}, {Step::Front, 2, 0ms, 2}}},
-      {"a click on the bar or the desktop takes nothing",
-       {{Step::Start, 1}, {Step::Press, 9}, {Step::Press, 0}, {Step::Front, 1}}},
-      {"a switch away and back, seen at once", {{Step::Start, 1}, {Step::Front, 2, 0ms, 2}}},
-      {"a bar button clicked while looking takes the window in front",
-       {{Step::Start, 1}, {Step::BarClick, 1, 0ms, 1}}},
-      {"the old target that the bar brings back after ReAcquire is passed over",
-       {{Step::ReAcquireFrom, 2}, {Step::Front, 2}, {Step::Front, 3, 0ms, 3}}},
-      {"a click into the old target after ReAcquire takes it",
-       {{Step::ReAcquireFrom, 2}, {Step::Front, 2}, {Step::Press, 2, 0ms, 2}}},
-      {"back through the bar's own windows is not the user's choice",
-       {{Step::Start, 1}, {Step::Front, 9}, {Step::Front, 1}, {Step::Front, 2, 0ms, 2}}},
-      {"back through the task bar is",
-       {{Step::Start, 1}, {Step::Front, 4}, {Step::Front, 1, 0ms, 1}}},
-      {"after a close the window manager's choice is passed over",
-       {{Step::StartAfterClose, 0},
-        {Step::Front, 1, 100ms},
-        {Step::Front, 1, 2000ms},
-        {Step::Front, 2, 2100ms, 2}}},
-      {"after a close the user's click still counts at once",
-       {{Step::StartAfterClose, 0}, {Step::Front, 1, 100ms}, {Step::Press, 1, 200ms, 1}}},
-      {"after a close a window that comes forward late is the user's",
-       {{Step::StartAfterClose, 0}, {Step::Front, 0, 100ms}, {Step::Front, 3, 1500ms, 3}}},
-      {"the desktop is never taken, not even clicked into",
-       {{Step::Start, 1}, {Step::Front, 5}, {Step::Press, 5}, {Step::BarClick, 5}}},
-      {"not following, the target stays until ReAcquire",
-       {{Step::Start, 1}, {Step::Front, 2, 0ms, 2}, {Step::Front, 3}, {Step::BarClick, 3}}},
-      {"following, each program's window that comes forward is taken in turn",
-       {{Step::Start, 1},
-        {Step::Front, 1},
-        {Step::Front, 2, 0ms, 2},
-        {Step::Front, 3, 0ms, 3},
-        {Step::Front, 1, 0ms, 1},
-        {Step::Front, 2, 0ms, 2}},
-       true},
-      {"following, the bar's own, untitled and desktop windows leave the target as it is",
-       {{Step::Start, 1},
-        {Step::Front, 2, 0ms, 2},
-        {Step::Front, 9},
-        {Step::Front, 4},
-        {Step::Front, 5},
-        {Step::Front, 0},
-        {Step::Front, 2},
-        {Step::Press, 2},
-        {Step::Front, 3, 0ms, 3}},
-       true},
-      {"following, a bar click takes the window in front whose news is on its way",
-       {{Step::Start, 1}, {Step::Front, 2, 0ms, 2}, {Step::BarClick, 3, 0ms, 3}},
-       true},
-      {"following, the window in front when the target is gone takes its place",
-       {{Step::Start, 1}, {Step::Front, 2, 0ms, 2}, {Step::Gone, 3, 0ms, 3}},
-       true},
-      {"following, a target gone with nothing in front waits for the next",
-       {{Step::Start, 1}, {Step::Front, 2, 0ms, 2}, {Step::Gone, 0}, {Step::Front, 3, 0ms, 3}},
-       true},
-      {"following, looking still starts by passing over the window in front",
-       {{Step::Start, 1}, {Step::Front, 1}, {Step::ReAcquireFrom, 2}, {Step::Front, 2}},
-       true},
-  };
-  for (const Case& c : cases) {
-    platform::FakeDesktop input;
-    input.titles = titles;
-    input.desktopShell = {5};
-    TargetTracker tracker(input, [](platform::WindowHandle w) { return w == 9; });
-    tracker.SetFollowing(c.following);
-    const auto t0 = TargetTracker::Clock::now();
-    for (std::size_t i = 0; i < c.steps.size(); ++i) {
-      const Step& s = c.steps[i];
-      std::optional<Target> taken;
-      switch (s.kind) {
-        case Step::Start:
-          input.foreground = s.window;
-          tracker.StartLooking();
-          break;
-        case Step::ReAcquireFrom:
-          input.foreground = 9;
-          tracker.StartLooking(s.window);
-          break;
-        case Step::StartAfterClose:
-          input.foreground = s.window;
-          tracker.StartLookingAfterClose(t0 + s.at);
-          break;
-        case Step::Front:
-          input.foreground = s.window;
-          taken = tracker.Check(t0 + s.at);
-          break;
-        case Step::Press:
-          taken = tracker.PointerPressed(s.window);
-          break;
-        case Step::BarClick:
-          input.foreground = s.window;
-          taken = tracker.ButtonClicked(t0 + s.at);
-          break;
-        case Step::Gone:
-          input.foreground = s.window;
-          taken = tracker.TargetClosed(t0 + s.at);
-          break;
-      }
-      EXPECT_EQ(taken ? taken->window : 0, s.taken) << c.name << ", step " << i;
-      if (taken) {
-        EXPECT_EQ(taken->title, titles.at(s.taken)) << c.name;
-        EXPECT_FALSE(tracker.Looking()) << c.name;
-      }
-    }
-  }
-}
-
-TEST(TargetTracker, TakesNothingOnceFound) {
-  platform::FakeDesktop input;
-  input.titles = {{2, u"Editor"}, {3, u"Paint"}};
-  TargetTracker tracker(input, [](platform::WindowHandle) { return false; });
-  input.foreground = 2;
-  tracker.StartLooking();
-  input.foreground = 3;
-  ASSERT_TRUE(tracker.Check(TargetTracker::Clock::now()));
-  input.foreground = 2;
-  EXPECT_FALSE(tracker.Check(TargetTracker::Clock::now()));
-  EXPECT_FALSE(tracker.PointerPressed(2));
-  EXPECT_FALSE(tracker.ButtonClicked(TargetTracker::Clock::now()));
-}
 
 // A window's rectangle on these work areas, and where it goes.
 struct PlacementCase {
@@ -209,22 +48,6 @@ TEST(ScreenGeometry, ReachablePositionKeepsTheStripOnAScreen) {
   // The settings file keeps no place left of or above the origin.
   EXPECT_EQ(StorablePlace({-30, 40}), QPoint(0, 40));
   EXPECT_EQ(StorablePlace({30, -40}), QPoint(30, 0));
-}
-
-TEST(TitleLook, SmoothWhereEdgesShowAndTheTipFollowsThePointerOnlyOverACutOutWindow) {
-  struct Case {
-    bool composited, resizeMode, shown, smooth, follows;
-  };
-  const Case cases[] = {{false, false, true, false, true},
-                        {false, false, false, false, false},
-                        {true, false, true, true, false},
-                        {false, true, true, true, false},
-                        {true, true, true, true, false}};
-  for (const Case& c : cases) {
-    const TitleLook look = TitleLookFor(c.composited, c.resizeMode, c.shown);
-    EXPECT_EQ(look.smooth, c.smooth) << c.composited << c.resizeMode << c.shown;
-    EXPECT_EQ(look.tipFollowsPointer, c.follows) << c.composited << c.resizeMode << c.shown;
-  }
 }
 
 TEST(ToolkitTranslations, TheToolkitsDialogsSpeakTheSystemsLanguage) {
@@ -448,23 +271,6 @@ TEST(BarLayoutTest, PartsFollowTheSizeAndNeverGoNegative) {
     EXPECT_EQ(l.resizeGrip.bottomRight(), c.buttonArea.bottomRight()) << c.size.width();
     EXPECT_TRUE(c.buttonArea.contains(l.resizeGrip) || c.buttonArea.isEmpty());
   }
-}
-
-TEST(StripTextTest, ARefusalShowsUntilKeysGoOrAnotherTargetComes) {
-  StripText strip;
-  strip.SetTitle(u"Editor");
-  EXPECT_EQ(strip.Shown(), u"Editor");
-  EXPECT_EQ(strip.Tip(u"KavoKey.editor.txt"), u"Editor \u2014 KavoKey.editor.txt");
-  EXPECT_TRUE(strip.SetRefusal(u"No keys."));
-  EXPECT_FALSE(strip.SetRefusal(u"No keys."));  // nothing new to show
-  EXPECT_EQ(strip.Shown(), u"No keys.");
-  EXPECT_EQ(strip.Tip(u""), u"Editor\nNo keys.");
-  EXPECT_TRUE(strip.SetRefusal(u""));
-  EXPECT_EQ(strip.Shown(), u"Editor");
-  strip.SetRefusal(u"No keys.");
-  strip.SetTitle(u"Paint");
-  EXPECT_EQ(strip.Shown(), u"Paint");
-  EXPECT_EQ(strip.Tip(u""), u"Paint");
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ class SettingsTest : public test::BarFixture {
   void Start(std::string_view keyFile = "") {
     if (!keyFile.empty()) Write("KavoKey.txt", keyFile);
     form1_ = StartBar();
-    form2_ = std::make_unique<TForm2>();
+    form2_ = std::make_unique<TForm2>(form1_->SettingsWindowOwner());
   }
   QStringList Entries() const {
     QStringList entries;

@@ -30,7 +30,7 @@ cat > "$work/bin/apt-get" <<'STUB'
 echo "apt-get was run" >&2; exit 99
 STUB
 cp "$work/bin/apt-get" "$work/bin/localedef"
-chmod 755 "$work/bin"/*
+chmod 755 "$work/bin"/{dpkg-query,locale,apt-get,localedef}  # the stand-ins, not the links
 
 as_user=()
 if [ "$(id -u)" -eq 0 ]; then

@@ -23,30 +23,38 @@ const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
       {"base", {}},
       // The ports, and the one place that chooses a backend for the session.
       {"platform",
-       {"base", "platform/x11", "platform/wayland", "platform/kde", "platform/gnome",
+       {"base", "platform/x11", "platform/wayland/wlroots", "platform/kde", "platform/gnome",
         "platform/win32"}},
       {"platform/common", {"platform", "base"}},
       {"platform/posix", {"platform", "base"}},
       {"platform/win32", {"platform", "base"}},
       {"platform/x11", {"platform/common", "platform", "base"}},
+      // What every Wayland backend shares, and beside it what some of them share: typing
+      // through the session's layout, and the wlroots compositors' protocols.
       {"platform/wayland", {"platform/common", "platform", "base"}},
-      // KDE Plasma's backend is built on what the Wayland backends share.
-      {"platform/kde", {"platform/wayland", "platform/common", "platform", "base"}},
-      // So is GNOME Shell's.
-      {"platform/gnome", {"platform/wayland", "platform/common", "platform", "base"}},
+      {"platform/wayland/layout", {"platform/common", "platform", "base"}},
+      {"platform/wayland/wlroots", {"platform/wayland", "platform/common", "platform", "base"}},
+      // KDE Plasma's and GNOME Shell's backends: the shared Wayland pieces and the layout's,
+      // never wlroots' protocols.
+      {"platform/kde",
+       {"platform/wayland", "platform/wayland/layout", "platform/common", "platform", "base"}},
+      {"platform/gnome",
+       {"platform/wayland", "platform/wayland/layout", "platform/common", "platform", "base"}},
       {"platform/fake", {"platform", "base"}},
       {"files", {"platform", "base"}},
       {"bindings", {"files", "platform", "base"}},
       {"settings", {"files", "platform", "base"}},
+      // The bar's logic, below the windows: the ports, never a backend.
+      {"bar", {"bindings", "settings", "files", "platform", "base"}},
       {"widgets", {"base"}},
-      {"ui", {"widgets", "bindings", "settings", "files", "platform", "base"}},
-      {"app", {"ui", "widgets", "bindings", "settings", "files", "platform", "base"}},
+      {"ui", {"bar", "widgets", "bindings", "settings", "files", "platform", "base"}},
+      {"app", {"ui", "bar", "widgets", "bindings", "settings", "files", "platform", "base"}},
   };
   return allowed;
 }
 
 // Folders whose code is plain standard C++ with the OS reached only through the ports.
-const std::set<std::string> kCore = {"base", "files", "bindings", "settings"};
+const std::set<std::string> kCore = {"base", "files", "bindings", "settings", "bar"};
 
 struct Source {
   std::string folder;  // relative to src/ ("ui", "platform/x11"), or "app"

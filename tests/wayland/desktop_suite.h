@@ -11,6 +11,7 @@
 #include <signal.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -18,8 +19,8 @@
 #include <thread>
 #include <vector>
 
-#include "desktop.h"
 #include "received_keys.h"
+#include "test_desktop.h"
 #include "wayland_session.h"
 
 namespace kavo::e2e {
@@ -120,6 +121,22 @@ class DesktopSuite : public testing::Test {
   Events AwaitReceived(const std::string& title, std::size_t count) const {
     return e2e::AwaitReceived(Log(title), count);
   }
+  // Types a marker key (A) into the window with the keyboard, title, and waits for it: whatever
+  // the bar sent before has then arrived wherever it went, or never will. What title received
+  // before the marker.
+  Events ReceivedBeforeMarker(const std::string& title) const {
+    hand_->TapKey(Hand::kKeyA);
+    const Events marker = {"press a", "release a"};
+    Events received;
+    const bool came = WaitUntil([&] {
+      received = Received(title);
+      return received.size() >= marker.size() &&
+             std::equal(marker.begin(), marker.end(), received.end() - 2);
+    });
+    EXPECT_TRUE(came) << "the marker key never reached " << title;
+    if (came) received.resize(received.size() - marker.size());
+    return received;
+  }
 
   // Copies a screenshot into the folder KAVO_SCREENSHOT_FOLDER names, if it names one.
   static void KeepScreenshot(const std::string& shot, const std::string& name) {
@@ -157,9 +174,9 @@ class DesktopSuite : public testing::Test {
     StartTarget("Other");
     ClickButton(0);
     EXPECT_EQ(AwaitReceived("Target", 4), Chord("Control_L", "z"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(Received("Other"), Events{});
     EXPECT_EQ(hand_->Focused(), "Target");
+    EXPECT_EQ(ReceivedBeforeMarker("Target"), Chord("Control_L", "z"));
+    EXPECT_EQ(Received("Other"), Events{});
   }
 
   // Following, each window brought forward takes the next click's keys, with its program's set.

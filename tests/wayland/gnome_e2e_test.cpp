@@ -9,9 +9,9 @@
 #include <memory>
 #include <thread>
 
-#include "desktop.h"
 #include "desktop_suite.h"
 #include "gnome_hand.h"
+#include "test_desktop.h"
 #include "wayland_session.h"
 
 namespace kavo::e2e {
@@ -73,8 +73,7 @@ TEST_F(GnomeBarTest, ACharacterTheLayoutHasNoKeyForIsRefusedAndSaid) {
   EXPECT_TRUE(WaitUntil([&] {
     return bar->Errors().find("has no key for \u201C\xE3\x81\x82\u201D") != std::string::npos;
   })) << bar->Errors();
-  std::this_thread::sleep_for(300ms);
-  EXPECT_EQ(Received("Target"), hash);
+  EXPECT_EQ(ReceivedBeforeMarker("Target"), hash);
 }
 
 TEST_F(GnomeBarTest, AWindowActivatedAfterTheTargetWasTakenGetsNothing) {
@@ -156,13 +155,13 @@ TEST_F(GnomeBarTest, TheBarStaysAboveOnEveryWorkspace) {
 TEST_F(GnomeBarTest, ACallFromAnotherProgramIsRefused) {
   auto bar = StartBar();
   StartTarget("Target");
+  ASSERT_TRUE(WaitUntil([&] { return hand_->Focused() == "Target"; }));
   for (const std::string call : {"Type \"[(97, true), (97, false)]\"", "Watch", "Activate 1 100",
                                  "KeepBar \"'Target'\" 0 0"}) {
     EXPECT_NE(hand_->CallBarExtension(call).find("AccessDenied"), std::string::npos) << call;
   }
   EXPECT_NE(hand_->CallBarExtension("Hello").find("(uint32 1,)"), std::string::npos);
-  std::this_thread::sleep_for(300ms);
-  EXPECT_EQ(Received("Target"), Events{});
+  EXPECT_EQ(ReceivedBeforeMarker("Target"), Events{});
 }
 
 // Any program can name its window after the bar's application id; the extension serves only the

@@ -1,6 +1,6 @@
 // The keys that type each symbol in a layout, for desktops whose virtual input goes through it.
 
-#include "platform/wayland/layout_keys.h"
+#include "platform/wayland/layout/layout_keys.h"
 
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "desktop.h"
+#include "test_desktop.h"
 
 namespace kavo::e2e {
 

@@ -8,9 +8,9 @@
 #include <memory>
 #include <thread>
 
-#include "desktop.h"
 #include "received_keys.h"
 #include "seat_driver.h"
+#include "test_desktop.h"
 #include "wayland_session.h"
 
 namespace kavo::e2e {
@@ -177,9 +177,13 @@ TEST_F(WaylandBarTest, AWindowActivatedAfterTheTargetWasTakenGetsNothingAndAClos
   auto other = StartTarget("Other");
   ClickButton(0);
   EXPECT_EQ(AwaitReceived("Target", 4), Chord("Control_L", "z"));
-  std::this_thread::sleep_for(300ms);
-  EXPECT_EQ(Received("Other"), Events{});
   EXPECT_EQ(session_->Focused(), "Target");
+  // A marker key after the click's: once the target has it, whatever the click sent has arrived.
+  seat_->TapKey(30);  // A
+  Events marked = Chord("Control_L", "z");
+  marked.insert(marked.end(), {"press a", "release a"});
+  EXPECT_EQ(AwaitReceived("Target", marked.size()), marked);
+  EXPECT_EQ(Received("Other"), Events{});
   // A target that closes takes its title out of the strip.
   ASSERT_TRUE(session_->Command(R"([title="^Target$"] kill)"));
   EXPECT_TRUE(WaitUntil([&] { return TitlePixels() == 0; }));
@@ -331,7 +335,8 @@ TEST_F(WaylandBarTest, TheBarFloatsAtItsOwnSizeAndDragsWhileItsStoredPlaceStays)
 }
 #endif
 
-// A desktop without the protocols the bar needs (weston here; GNOME and KDE Plasma likewise).
+// A desktop with none of what the bar needs (weston: neither wlroots' protocols, nor KDE
+// Plasma's, nor a shell that runs the bar's extension).
 class WaylandWithoutWlrootsTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -357,10 +362,14 @@ TEST_F(WaylandWithoutWlrootsTest, OnTheWaylandPlatformTheBarRunsAndSaysWhatIsMis
   EXPECT_NE(bar->Errors().find("Missing zwlr_foreign_toplevel_manager_v1"), std::string::npos)
       << bar->Errors();
   EXPECT_NE(bar->Errors().find("QT_QPA_PLATFORM=xcb"), std::string::npos);
-  // The strip says it too, in the title's colour: nothing else on that desktop is coral.
+  // The strip says it too, in the title's colour: nothing else on that desktop is coral. The
+  // words on standard error may come before the window's first frame.
   const std::string shot = folder_ + "/shot.png";
-  session_->Screenshot(shot);
-  EXPECT_GT(CountColour(shot, kCoral), 0);
+  EXPECT_TRUE(WaitUntil([&] {
+    session_->Screenshot(shot);
+    return CountColour(shot, kCoral) > 0;
+  })) << "no coral in "
+      << shot;
   bar->Signal(SIGTERM);
   EXPECT_EQ(bar->Wait(kPatience), 0);
 }

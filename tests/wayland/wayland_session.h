@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop.h"
+#include "test_desktop.h"
 
 namespace kavo::e2e {
 

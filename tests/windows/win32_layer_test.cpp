@@ -215,10 +215,10 @@ TEST(Win32Input, HeldKeysGoDownAndComeUpAsPressedAndNewNamesAreTheirKeys) {
     platform::HeldKeys held;
     EXPECT_TRUE(desktop->Keys().PressKeys(BindingForFields(SplitFields(c.line)).keys, held).Ok());
     EXPECT_EQ(target.TakeReceived(), c.down) << test::U8(c.line);
-    desktop->Keys().ReleaseKeys(held);
+    EXPECT_TRUE(desktop->Keys().ReleaseKeys(held).Ok());
     EXPECT_EQ(target.TakeReceived(), c.up) << test::U8(c.line);
   }
-  desktop->Keys().SendKeys(StrokesForFields(SplitFields(u"Quit, Esc")));
+  EXPECT_TRUE(desktop->Keys().SendKeys(StrokesForFields(SplitFields(u"Quit, Esc"))).Ok());
   EXPECT_EQ(target.TakeReceived(), (std::vector<std::string>{"27 down", "27 up"}));
 }
 

@@ -16,7 +16,7 @@
 #include <sstream>
 #include <thread>
 
-#include "desktop.h"
+#include "test_desktop.h"
 
 namespace kavo::e2e {
 namespace {
@@ -69,13 +69,10 @@ class WineBarTest : public testing::Test {
 
   // Wine takes the system's code page from the locale: 1252 in English, 932 in Japanese.
   std::vector<std::string> WineEnv() const {
-    return {"WINEPREFIX=" + Env("WINEPREFIX"), "WINEDEBUG=-all",
-            "WINEDLLOVERRIDES=mscoree,mshtml=;winemenubuilder.exe=d", "LANG=" + locale_,
-            "LC_ALL=" + locale_};
+    return {"KAVO_WINEPREFIX=" + Env("WINEPREFIX"), "LANG=" + locale_, "LC_ALL=" + locale_};
   }
   std::unique_ptr<Process> Wine(std::vector<std::string> argv, const std::string& folder) const {
-    argv.insert(argv.begin(), "wine");
-    return std::make_unique<Process>(argv, folder, WineEnv());
+    return std::make_unique<Process>(UnderWine(std::move(argv)), folder, WineEnv());
   }
 
   // The bar, started from its folder (the portable one unless given); waits for its window.

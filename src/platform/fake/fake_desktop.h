@@ -30,7 +30,9 @@ class FakeDesktop final : public Desktop,
   std::u16string WindowProgram(WindowHandle window) override { return Find(programs, window); }
   void BringWindowToTop(WindowHandle window) override { raised.push_back(window); }
   void SetListener(WindowTracking::Listener* l) override { listener = l; }
-  bool IsDesktopShell(WindowHandle window) override { return desktopShell.contains(window); }
+  bool IsDesktopBackgroundOrPanel(WindowHandle window) override {
+    return desktopPanels.contains(window);
+  }
   void WatchActivity(Activity watch) override { watchingActivity = watch; }
   void WatchWindow(WindowHandle window) override { watched = window; }
   void WatchPointer(bool on) override { watchingPointer = on; }
@@ -83,7 +85,7 @@ class FakeDesktop final : public Desktop,
   std::map<WindowHandle, std::u16string> titles;
   std::map<WindowHandle, std::int64_t> processes;
   std::map<WindowHandle, std::u16string> programs;
-  std::set<WindowHandle> desktopShell;
+  std::set<WindowHandle> desktopPanels;
   std::vector<WindowHandle> raised;
   std::string refusal;
   std::vector<std::vector<KeyStroke>> sent;

@@ -6,12 +6,14 @@
 #include <string>
 
 #include "platform/gnome/shell_extension.h"
-#include "platform/wayland/typeable.h"
+#include "platform/wayland/layout/typeable.h"
 
 namespace kavo::platform::gnome {
 
+// At the end there is nobody to tell of a refusal: the extension lets go of the bar's keys
+// itself once the bar's connection closes.
 ExtensionTypist::~ExtensionTypist() {
-  if (!down_.empty()) Release(std::vector<std::uint32_t>(down_));
+  if (!down_.empty()) static_cast<void>(Release(std::vector<std::uint32_t>(down_)));
 }
 
 Injection ExtensionTypist::Type(const std::vector<Key>& keys) {
@@ -73,13 +75,11 @@ bool ExtensionTypist::HoldsRepeatingKey() const {
   });
 }
 
-// Where the shell no longer answers there is nobody to tell; the extension itself lets go of
-// the bar's keys once the bar's connection closes.
-void ExtensionTypist::Release(const std::vector<std::uint32_t>& codes) {
+Injection ExtensionTypist::Release(const std::vector<std::uint32_t>& codes) {
   std::vector<Key> keys;
   for (auto keysym = codes.rbegin(); keysym != codes.rend(); ++keysym)
     keys.push_back({*keysym, false});
-  Type(keys);
+  return Type(keys);
 }
 
 }  // namespace kavo::platform::gnome

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/wayland/layout_keys.h"
+#include "platform/wayland/layout/layout_keys.h"
 #include "platform/wayland/window_source.h"
 
 namespace kavo::platform::gnome {
@@ -27,7 +27,7 @@ class ExtensionTypist final : public wayland::Typist {
   Injection Send(const std::vector<KeyStroke>& strokes) override;
   // codes gets the keysyms that went down.
   Injection Press(const std::vector<KeyStroke>& keys, std::vector<std::uint32_t>& codes) override;
-  void Release(const std::vector<std::uint32_t>& codes) override;
+  Injection Release(const std::vector<std::uint32_t>& codes) override;
   // Whether a key the bar holds down repeats in the layout (modifiers do not; any key where the
   // layout is unknown).
   bool HoldsRepeatingKey() const;

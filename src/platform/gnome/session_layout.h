@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/wayland/seat_keymap.h"
+#include "platform/wayland/layout/seat_keymap.h"
 
 struct wl_display;
 struct wl_registry;

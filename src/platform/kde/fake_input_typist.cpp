@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "platform/wayland/typeable.h"
+#include "platform/wayland/layout/typeable.h"
 
 extern "C" {
 #include "fake-input-client.h"
@@ -22,7 +22,7 @@ FakeInputTypist::FakeInputTypist(wl_display* display, org_kde_kwin_fake_input* i
     : display_(display), input_(input), layout_(std::move(layout)) {}
 
 FakeInputTypist::~FakeInputTypist() {
-  if (!down_.empty()) Release(std::vector<std::uint32_t>(down_));
+  if (!down_.empty()) static_cast<void>(Release(std::vector<std::uint32_t>(down_)));  // always goes
 }
 
 Injection FakeInputTypist::Plan(const std::vector<KeyStroke>& strokes,
@@ -100,9 +100,10 @@ bool FakeInputTypist::HoldsRepeatingKey() const {
                      [&](std::uint32_t key) { return !layout || layout->Repeats(key); });
 }
 
-void FakeInputTypist::Release(const std::vector<std::uint32_t>& codes) {
+Injection FakeInputTypist::Release(const std::vector<std::uint32_t>& codes) {
   for (auto key = codes.rbegin(); key != codes.rend(); ++key) Key(*key, false);
   wl_display_flush(display_);
+  return Injection::Done();
 }
 
 }  // namespace kavo::platform::kde

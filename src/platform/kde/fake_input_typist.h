@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/key_guard.h"
-#include "platform/wayland/layout_keys.h"
+#include "platform/wayland/layout/layout_keys.h"
 #include "platform/wayland/window_source.h"
 
 struct wl_display;
@@ -29,7 +29,7 @@ class FakeInputTypist final : public wayland::Typist {
 
   Injection Send(const std::vector<KeyStroke>& strokes) override;
   Injection Press(const std::vector<KeyStroke>& keys, std::vector<std::uint32_t>& codes) override;
-  void Release(const std::vector<std::uint32_t>& codes) override;
+  Injection Release(const std::vector<std::uint32_t>& codes) override;
 
   // Whether a key that the layout repeats is down now.
   bool HoldsRepeatingKey() const;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/kde/fake_input_typist.h"
-#include "platform/wayland/seat_keymap.h"
+#include "platform/wayland/layout/seat_keymap.h"
 #include "platform/wayland/window_source.h"
 
 struct wl_display;

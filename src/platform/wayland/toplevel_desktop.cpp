@@ -8,8 +8,6 @@
 namespace kavo::platform::wayland {
 namespace {
 
-// How long an activation may take before the keys go anyway, as on X11.
-constexpr int kActivationWaitMs = 500;
 // A stroke on another program's window is seen only as the seat's activity: it has ended once
 // pointer and keys were still this long. The first notice of stillness comes this long after
 // the watch began when nothing moved at all; one that comes later had activity before it.
@@ -51,9 +49,9 @@ class ToplevelDesktop final : public Desktop, WindowTracking, KeyInjection, Even
     return toplevel ? FromUtf8Lossy(toplevel->appId) : u"";
   }
   // The background and the panels are layer surfaces, which the toplevel list leaves out.
-  bool IsDesktopShell(WindowHandle) override { return false; }
+  bool IsDesktopBackgroundOrPanel(WindowHandle) override { return false; }
   void BringWindowToTop(WindowHandle window) override {
-    if (window != 0) list_->Activate(window, kActivationWaitMs);
+    if (window != 0) list_->Activate(window, static_cast<int>(kActivationWait.count()));
   }
 
   Injection SendKeys(const std::vector<KeyStroke>& strokes) override {
@@ -68,8 +66,8 @@ class ToplevelDesktop final : public Desktop, WindowTracking, KeyInjection, Even
     return typer->Press(keys, held.codes);
   }
   Injection ReleaseKeys(const HeldKeys& held) override {
-    if (Typist* typer = list_->Typer()) typer->Release(held.codes);
-    return Injection::Done();
+    Typist* typer = list_->Typer();
+    return typer ? typer->Release(held.codes) : Injection::Refused(list_->NoTyperReason());
   }
 
   void SetListener(WindowTracking::Listener* listener) override { listener_ = listener; }

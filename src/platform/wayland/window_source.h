@@ -1,9 +1,10 @@
 #pragma once
 // What a Wayland desktop backend is built from: a compositor's list of toplevel windows with
 // the request that activates one, a way to type into the window with the focus, and the seat's
-// idle notices. Each compositor family offers them through protocols of its own (wlroots'
-// foreign-toplevel list and virtual keyboard, KDE Plasma's window management and fake input);
-// the backend on top (toplevel_desktop.h) is the same for all.
+// idle notices. Each compositor family offers them in a way of its own (wlroots' foreign-toplevel
+// list and virtual keyboard, KDE Plasma's window management and fake input, GNOME Shell's
+// through the bar's shell extension on the session bus); the backend on top
+// (toplevel_desktop.h) is the same for all.
 
 #include <cstdint>
 #include <memory>
@@ -25,7 +26,7 @@ class Typist {
   virtual Injection Press(const std::vector<KeyStroke>& keys,
                           std::vector<std::uint32_t>& codes) = 0;
   // Lets go of keys Press put down, in reverse order.
-  virtual void Release(const std::vector<std::uint32_t>& codes) = 0;
+  virtual Injection Release(const std::vector<std::uint32_t>& codes) = 0;
 };
 
 class WindowSource {

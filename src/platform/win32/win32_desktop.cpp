@@ -23,9 +23,6 @@ using win32::kUnicodeCode;
 using win32::ReleaseInputs;
 using win32::UnicodeKey;
 
-// How long an activation may take before the keys go anyway, as on X11.
-constexpr ULONGLONG kActivationWaitMs = 250;
-
 HWND ToHwnd(WindowHandle window) {
   return reinterpret_cast<HWND>(window);
 }
@@ -167,7 +164,7 @@ class Win32Desktop final : public Desktop, WindowTracking, KeyInjection {
   }
 
   // The shell's desktop (Program Manager and the window behind its icons) and its task bars.
-  bool IsDesktopShell(WindowHandle window) override {
+  bool IsDesktopBackgroundOrPanel(WindowHandle window) override {
     const HWND hwnd = ToHwnd(window);
     if (hwnd == nullptr) return false;
     if (hwnd == GetShellWindow() || hwnd == GetDesktopWindow()) return true;
@@ -186,7 +183,7 @@ class Win32Desktop final : public Desktop, WindowTracking, KeyInjection {
     if (window == 0 || !IsWindow(hwnd) || GetForegroundWindow() == hwnd) return;
     ::BringWindowToTop(hwnd);
     SetForegroundWindow(hwnd);
-    const ULONGLONG deadline = GetTickCount64() + kActivationWaitMs;
+    const ULONGLONG deadline = GetTickCount64() + kActivationWait.count();
     while (GetForegroundWindow() != hwnd && GetTickCount64() < deadline) {
       Sleep(1);
     }

@@ -9,7 +9,7 @@
 namespace kavo::platform::x11 {
 
 X11KeyInjection::~X11KeyInjection() {
-  ReleaseKeys(HeldKeys{down_});
+  static_cast<void>(ReleaseKeys(HeldKeys{down_}));  // the guardian has what this could not
   keymap_.Restore();
 }
 

@@ -15,11 +15,6 @@ extern "C" {
 #include "platform/x11/x_error_trap.h"
 
 namespace kavo::platform::x11 {
-namespace {
-
-constexpr auto kActivationWait = std::chrono::milliseconds(250);
-
-}  // namespace
 
 WindowHandle X11WindowTracking::ForegroundWindow() {
   Display* display = tree_.display();
@@ -69,7 +64,7 @@ std::int64_t X11WindowTracking::WindowProcess(WindowHandle window) {
 }
 
 // The file manager's desktop window and the panels name their kind; a title they may have.
-bool X11WindowTracking::IsDesktopShell(WindowHandle window) {
+bool X11WindowTracking::IsDesktopBackgroundOrPanel(WindowHandle window) {
   if (window == 0) return false;
   XErrorTrap trap(tree_.display());
   const Atoms& atoms = tree_.atoms();

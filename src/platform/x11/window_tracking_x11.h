@@ -20,7 +20,7 @@ class X11WindowTracking final : public WindowTracking {
   std::u16string WindowTitle(WindowHandle window) override;
   std::int64_t WindowProcess(WindowHandle window) override;
   std::u16string WindowProgram(WindowHandle window) override;
-  bool IsDesktopShell(WindowHandle window) override;
+  bool IsDesktopBackgroundOrPanel(WindowHandle window) override;
   void BringWindowToTop(WindowHandle window) override;
   void SetListener(Listener* listener) override { listener_ = listener; }
   void WatchActivity(Activity watch) override { news_.WatchActivity(watch); }

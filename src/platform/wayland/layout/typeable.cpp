@@ -1,4 +1,4 @@
-#include "platform/wayland/typeable.h"
+#include "platform/wayland/layout/typeable.h"
 
 #include <linux/input-event-codes.h>
 #include <xkbcommon/xkbcommon-keysyms.h>

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/wayland/key_typer.h"
 #include "platform/wayland/window_source.h"
+#include "platform/wayland/wlroots/key_typer.h"
 
 struct wl_display;
 struct wl_registry;

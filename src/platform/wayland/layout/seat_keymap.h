@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/wayland/layout_keys.h"
+#include "platform/wayland/layout/layout_keys.h"
 
 struct wl_seat;
 struct wl_keyboard;

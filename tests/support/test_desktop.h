@@ -29,6 +29,10 @@ bool CompositorRunning();
 // Runs a shell command on the desktop; its standard output, trimmed.
 std::string Sh(const std::string& command);
 
+// A Windows program's command line run under Wine in the prefix KAVO_WINEPREFIX names, through
+// the one script that sets Wine's environment for the tests, the benchmarks and CTest.
+std::vector<std::string> UnderWine(std::vector<std::string> argv);
+
 // A process started on the desktop, ended (SIGKILL) when the object goes unless it has exited.
 class Process {
  public:

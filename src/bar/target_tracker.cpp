@@ -1,4 +1,4 @@
-#include "ui/target_tracker.h"
+#include "bar/target_tracker.h"
 
 namespace kavo {
 
@@ -72,7 +72,8 @@ std::optional<TargetTracker::Target> TargetTracker::ButtonClicked(Clock::time_po
 }
 
 std::optional<TargetTracker::Target> TargetTracker::Candidate(WindowHandle window) {
-  if (window == 0 || isOwn_(window) || windows_.IsDesktopShell(window)) return std::nullopt;
+  if (window == 0 || isOwn_(window) || windows_.IsDesktopBackgroundOrPanel(window))
+    return std::nullopt;
   std::u16string title = windows_.WindowTitle(window);
   if (title.empty()) return std::nullopt;  // the task bar, a desktop: never taken
   return Target{window, std::move(title)};

@@ -1,4 +1,4 @@
-#include "platform/wayland/toplevel_list.h"
+#include "platform/wayland/wlroots/toplevel_list.h"
 
 #include <unistd.h>
 #include <wayland-client.h>

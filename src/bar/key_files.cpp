@@ -1,4 +1,4 @@
-#include "ui/key_files.h"
+#include "bar/key_files.h"
 
 #include "settings/home_folder.h"
 

@@ -26,7 +26,7 @@ class KeyTyper final : public Typist {
   // The modifiers' state follows the keys. Every keysym types: nothing is ever refused.
   Injection Send(const std::vector<KeyStroke>& strokes) override;
   Injection Press(const std::vector<KeyStroke>& keys, std::vector<std::uint32_t>& codes) override;
-  void Release(const std::vector<std::uint32_t>& keycodes) override;
+  Injection Release(const std::vector<std::uint32_t>& keycodes) override;
 
  private:
   // The keymap's keycode (evdev numbering) for a keysym, adding it where it is missing.

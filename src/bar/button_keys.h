@@ -4,8 +4,8 @@
 
 #include <string_view>
 
+#include "bar/key_hold.h"
 #include "platform/key_injection.h"
-#include "ui/key_hold.h"
 
 namespace kavo {
 

@@ -1,4 +1,4 @@
-#include "platform/wayland/seat_keymap.h"
+#include "platform/wayland/layout/seat_keymap.h"
 
 #include <sys/mman.h>
 #include <unistd.h>

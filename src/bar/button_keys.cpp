@@ -1,4 +1,4 @@
-#include "ui/button_keys.h"
+#include "bar/button_keys.h"
 
 #include "bindings/comma_rule.h"
 #include "bindings/key_strokes.h"

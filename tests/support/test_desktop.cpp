@@ -1,4 +1,4 @@
-#include "desktop.h"
+#include "test_desktop.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -149,6 +149,11 @@ void StartCompositor(bool shadows) {
 void StopCompositor() {
   Kill(g_compositor);
   WaitUntil([] { return !CompositorRunning(); });
+}
+
+std::vector<std::string> UnderWine(std::vector<std::string> argv) {
+  argv.insert(argv.begin(), KAVO_WINE_RUN);
+  return argv;
 }
 
 std::string Sh(const std::string& command) {

@@ -1,4 +1,4 @@
-#include "platform/wayland/layout_keys.h"
+#include "platform/wayland/layout/layout_keys.h"
 
 #include <xkbcommon/xkbcommon.h>
 

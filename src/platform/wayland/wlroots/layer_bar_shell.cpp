@@ -1,4 +1,4 @@
-#include "platform/wayland/layer_bar_shell.h"
+#include "platform/wayland/wlroots/layer_bar_shell.h"
 
 #include <qpa/qplatformnativeinterface.h>
 #include <wayland-client.h>

@@ -13,7 +13,8 @@ class KeyHold {
   // The keys go through keys; a latch watches the pointer through windows.
   KeyHold(platform::KeyInjection& keys, platform::WindowTracking& windows)
       : keys_(keys), windows_(windows) {}
-  ~KeyHold() { Release(); }
+  // What is still down comes up; were that refused, the key guardian lets go of it.
+  ~KeyHold() { static_cast<void>(Release()); }
   KeyHold(const KeyHold&) = delete;
   KeyHold& operator=(const KeyHold&) = delete;
 
@@ -21,16 +22,16 @@ class KeyHold {
   // them go; otherwise what another button holds comes up and this one's keys go down. Says
   // how the keys went; a button whose keys were refused holds nothing.
   platform::Injection Click(const void* button, const Binding& binding);
-  // Lets go of whatever is held.
-  void Release();
+  // Lets go of whatever is held. Says how the keys went.
+  platform::Injection Release();
 
   // The button holding keys; null when none is.
   const void* Holder() const { return holder_; }
 
   // The user's pointer, while a latch holds: the press and release of one stroke outside the
-  // bar's windows end the hold once the release comes.
+  // bar's windows end the hold once the release comes, which says how the keys went.
   void PointerPressed(bool onBar);
-  void PointerReleased();
+  platform::Injection PointerReleased();
 
  private:
   platform::KeyInjection& keys_;

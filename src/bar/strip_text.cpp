@@ -1,4 +1,4 @@
-#include "ui/strip_text.h"
+#include "bar/strip_text.h"
 
 namespace kavo {
 

@@ -1,9 +1,9 @@
-#include "platform/wayland/wayland_desktop.h"
+#include "platform/wayland/wlroots/wlroots_desktop.h"
 
 #include <optional>
 
 #include "platform/wayland/toplevel_desktop.h"
-#include "platform/wayland/toplevel_list.h"
+#include "platform/wayland/wlroots/toplevel_list.h"
 
 namespace kavo::platform::wayland {
 namespace {

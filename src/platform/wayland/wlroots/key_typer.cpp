@@ -1,4 +1,4 @@
-#include "platform/wayland/key_typer.h"
+#include "platform/wayland/wlroots/key_typer.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -87,7 +87,7 @@ void KeyTyper::TakeSeat() {
 }
 
 KeyTyper::~KeyTyper() {
-  if (!down_.empty()) Release(std::vector<std::uint32_t>(down_));
+  if (!down_.empty()) static_cast<void>(Release(std::vector<std::uint32_t>(down_)));  // always goes
   zwp_virtual_keyboard_v1_destroy(keyboard_);
   wl_display_flush(display_);
 }
@@ -205,10 +205,11 @@ Injection KeyTyper::Press(const std::vector<KeyStroke>& keys, std::vector<std::u
   return Injection::Done();
 }
 
-void KeyTyper::Release(const std::vector<std::uint32_t>& keycodes) {
+Injection KeyTyper::Release(const std::vector<std::uint32_t>& keycodes) {
   TakeSeat();
   for (auto it = keycodes.rbegin(); it != keycodes.rend(); ++it) Key(*it, false);
   wl_display_flush(display_);
+  return Injection::Done();
 }
 
 }  // namespace kavo::platform::wayland
