@@ -89,6 +89,13 @@ enum class Offer {
   All,
 };
 
+// A desktop's own answer to what it offers, as one of these.
+template <typename Answer>
+[[maybe_unused]] Offer OfferOf(Answer answer, Answer all, Answer refused) {
+  if (answer == all) return Offer::All;
+  return answer == refused ? Offer::Refused : Offer::None;
+}
+
 // A family of Wayland desktops the bar works with: how to ask what its compositor offers (once),
 // the backend (nullptr unless it offers all; once only), and what to tell the user where it
 // refuses this program (an executable's path in the sentence), if it ever does.
@@ -117,29 +124,15 @@ struct WaylandFamily {
 #endif
 #ifdef KAVO_KDE
   families.push_back({[] {
-                        switch (kde::ProbePlasma()) {
-                          case kde::PlasmaOffer::All:
-                            return Offer::All;
-                          case kde::PlasmaOffer::Unauthorized:
-                            return Offer::Refused;
-                          case kde::PlasmaOffer::None:
-                            break;
-                        }
-                        return Offer::None;
+                        return OfferOf(kde::ProbePlasma(), kde::PlasmaOffer::All,
+                                       kde::PlasmaOffer::Unauthorized);
                       },
                       &kde::MakeKdeDesktop, &kde::UnauthorizedProblem});
 #endif
 #ifdef KAVO_GNOME
   families.push_back({[] {
-                        switch (gnome::ProbeGnome()) {
-                          case gnome::GnomeOffer::All:
-                            return Offer::All;
-                          case gnome::GnomeOffer::NoExtension:
-                            return Offer::Refused;
-                          case gnome::GnomeOffer::None:
-                            break;
-                        }
-                        return Offer::None;
+                        return OfferOf(gnome::ProbeGnome(), gnome::GnomeOffer::All,
+                                       gnome::GnomeOffer::NoExtension);
                       },
                       &gnome::MakeGnomeDesktop, &gnome::NoExtensionProblem});
 #endif

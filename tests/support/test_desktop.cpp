@@ -90,16 +90,18 @@ void StartDesktop() {
   ::close(fds[0]);
   if (number.empty()) throw std::runtime_error("Xvfb did not start");
   ::setenv("DISPLAY", (":" + number).c_str(), 1);
-  // openbox is ready once it has claimed the active-window property; one that ends before (a
-  // display not yet answering on a loaded machine) is started again, and says why at the last.
+  // openbox is ready once it has named its theme on the root window, which it does after its
+  // other start-up work and just before it takes windows in: a window mapped between its claim of
+  // the window manager's place and then was never managed by the openbox of Debian 13, and stayed
+  // off the screen. One that ends before (a display not yet answering on a loaded machine) is
+  // started again, and says why at the last.
   const std::string errors = "/tmp/kavo-openbox-" + number + ".log";
   for (int attempt = 0; attempt < 3; ++attempt) {
     g_openbox = Spawn({"openbox", "--sm-disable"}, "", {}, errors);
     bool ended = false;
     const bool ready = WaitUntil([&] {
       ended = ::waitpid(g_openbox, nullptr, WNOHANG) == g_openbox;
-      return ended ||
-             Sh("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
+      return ended || Sh("xprop -root _OB_THEME").find(" = ") != std::string::npos;
     });
     if (ready && !ended) {
       std::remove(errors.c_str());
