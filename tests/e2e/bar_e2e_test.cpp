@@ -31,22 +31,6 @@ TEST_F(BarTest, DefaultButtonsTypeTheirShortcutsIntoTheWindowInFront) {
   }
 }
 
-TEST_F(BarTest, KeysGoToTheAcquiredTargetNotToAWindowActivatedLater) {
-  auto first = StartTarget("First", 400, 250);
-  auto bar = StartBar();
-  ClickAt(ButtonX(0), kButtonY);  // acquires the window in front and types into it
-  AwaitReceived("First", 4);
-
-  auto second = StartTarget("Second", 600, 450);
-  ASSERT_EQ(ActiveWindow(), TargetWindow("Second"));
-  ClickAt(ButtonX(2), kButtonY);
-  EXPECT_EQ(AwaitReceived("First", 8),
-            (Events{"press Control_L", "press z", "release z", "release Control_L",
-                    "press Control_L", "press c", "release c", "release Control_L"}));
-  EXPECT_TRUE(Received("Second").empty());
-  EXPECT_EQ(ActiveWindow(), TargetWindow("First"));  // brought back to the front
-}
-
 TEST_F(BarTest, WindowInFrontAtStartIsPassedOverForTheNextOneActivated) {
   auto terminal = StartTarget("Terminal", 400, 250);
   auto bar = StartBar();

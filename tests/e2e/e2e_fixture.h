@@ -8,22 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "events.h"
 #include "test_desktop.h"
 
 namespace kavo::e2e {
-
-using Events = std::vector<std::string>;
 
 // With no settings file the bar stands at (100, 100), 250 x 130; its buttons, 50 x 25 with gaps
 // of 2, start 24 below its top: the middle of button i.
 constexpr int kButtonY = 100 + 24 + 12;
 inline int ButtonX(int index) {
   return 100 + 25 + index * 52;
-}
-
-// A modifier and a key pressed, then released in reverse order.
-inline Events Chord(const std::string& modifier, const std::string& key) {
-  return {"press " + modifier, "press " + key, "release " + key, "release " + modifier};
 }
 
 class DesktopTest : public testing::Test {

@@ -3,6 +3,7 @@
 //
 //   kavo_key_target TITLE LOGFILE [X Y]
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -15,7 +16,8 @@
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s TITLE LOGFILE [X Y [buttons] [modifiers] [class=NAME]]\n",
+    std::fprintf(stderr,
+                 "usage: %s TITLE LOGFILE [X Y [buttons] [modifiers] [repeats] [class=NAME]]\n",
                  argv[0]);
     return 2;
   }
@@ -46,11 +48,14 @@ int main(int argc, char** argv) {
   XSetWMProtocols(display, window, &deleteWindow, 1);
   // With "buttons", pointer button presses and releases are logged among the keys; with
   // "class=NAME" the window's WM_CLASS is ("name", NAME), as a program of that name sets it; with
-  // "modifiers", a key pressed while Shift or Control is down says so ("press a +Control").
+  // "modifiers", a key pressed while Shift or Control is down says so ("press a +Control"); with
+  // "repeats", a key held down repeats as presses alone (no release before each), so that a real
+  // release and press in a row tell themselves apart from the server's repeats.
   bool buttons = false, modifiers = false;
   for (int i = 5; i < argc; ++i) {
     if (std::strcmp(argv[i], "buttons") == 0) buttons = true;
     if (std::strcmp(argv[i], "modifiers") == 0) modifiers = true;
+    if (std::strcmp(argv[i], "repeats") == 0) XkbSetDetectableAutoRepeat(display, True, nullptr);
     if (std::strncmp(argv[i], "class=", 6) == 0) {
       std::string name = argv[i] + 6;
       std::string instance = name;

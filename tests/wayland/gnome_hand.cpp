@@ -91,9 +91,11 @@ void GnomeHand::Drag(int x0, int y0, int x1, int y1) {
   Button(false);
 }
 
-void GnomeHand::TapKey(unsigned keysym) {
-  Call("Key " + std::to_string(keysym) + " true");
-  Call("Key " + std::to_string(keysym) + " false");
+void GnomeHand::Tap(Key key) {
+  const unsigned keysyms[] = {0x61, 0xff54, 0xff0d, 0xff1b};  // a, Down, Return, Escape
+  const std::string keysym = std::to_string(keysyms[static_cast<int>(key)]);
+  Call("Key " + keysym + " true");
+  Call("Key " + keysym + " false");
 }
 
 std::vector<GnomeHand::Window> GnomeHand::Windows() {

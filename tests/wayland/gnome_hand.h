@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "hand.h"
 #include "wayland_session.h"
 
 namespace kavo::e2e {
@@ -13,7 +14,7 @@ namespace kavo::e2e {
 // The folder of the tests' extension, to give the session to install.
 std::string GnomeHandExtension();
 
-class GnomeHand {
+class GnomeHand : public Hand {
  public:
   // Waits for the shell and its extension to answer and puts the overview away, which holds
   // the keyboard until it goes; throws when the shell does not answer.
@@ -22,13 +23,10 @@ class GnomeHand {
   void MoveTo(int x, int y);
   // The left button, where the pointer is; when it went, in the monotonic clock's nanoseconds.
   long long Button(bool down);
-  // Comes over the point a moment before it presses, as a hand does.
-  void Click(int x, int y);
-  // Presses at one point, moves to the other in a few steps, releases there.
-  void Drag(int x0, int y0, int x1, int y1);
-  // Taps the key that types this keysym.
-  void TapKey(unsigned keysym);
-  static constexpr unsigned kKeyA = 0x61, kKeyDown = 0xff54, kKeyReturn = 0xff0d;
+  void Click(int x, int y) override;
+  void Drag(int x0, int y0, int x1, int y1) override;
+  // Taps the key that types the key's keysym.
+  void Tap(Key key) override;
 
   struct Window {
     std::string title, appId;
@@ -37,14 +35,15 @@ class GnomeHand {
   };
   std::vector<Window> Windows();
   Window Find(const std::string& title);
+  Geometry Bounds(const std::string& title) override { return Find(title).rect; }
   // The title of the window with the focus; "" when none has it.
-  std::string Focused();
+  std::string Focused() override;
   // Brings the window with this title forward, as a user does.
-  void Activate(const std::string& title);
+  void Activate(const std::string& title) override;
   // A screenshot of the whole desktop, as PNG.
   void Shot(const std::string& path);
   // How many pixels of the rectangle have exactly this colour ("#RRGGBB").
-  int CountPixels(const Geometry& area, const std::string& colour);
+  int CountPixels(const Geometry& area, const std::string& colour) override;
 
   // A method call from a program of the session's own (not the bar) to the bar's extension;
   // what gdbus printed, its errors included.

@@ -10,8 +10,9 @@
 #include <memory>
 #include <thread>
 
-#include "desktop_suite.h"
 #include "kwin_hand.h"
+#include "received_keys.h"
+#include "scenarios.h"
 #include "test_desktop.h"
 #include "wayland_session.h"
 
@@ -20,96 +21,86 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// One KWin for the suite, with the keyboard layout the suite names.
-class KWinBarTest : public DesktopSuite<KWinHand> {
- protected:
-  static void StartSession(const std::vector<std::string>& layout) {
-    DesktopSuite::StartSession(WaylandSession::Compositor::KWin, [&] {
-      session_ = std::make_unique<WaylandSession>(WaylandSession::Compositor::KWin, layout);
-      hand_ = std::make_unique<KWinHand>(*session_, KAVO_KWIN_DRIVER);
-      // The bar runs from one place, which the session authorizes once; each test gives it a
-      // settings folder of its own.
-      program_ = session_->RuntimeFolder() + "/bin/kavo";
-      std::filesystem::create_directories(session_->RuntimeFolder() + "/bin");
-      std::filesystem::copy_file(KAVO_EXECUTABLE, program_);
-      session_->GiveFolder(session_->RuntimeFolder() + "/bin");
-      session_->Authorize(program_, "org_kde_plasma_window_management,org_kde_kwin_fake_input");
-    });
+// One KWin, with the keyboard layout its settings name ("LayoutList=us").
+class KWinStage : public Stage {
+ public:
+  static constexpr char kName[] = "KWin";
+  static std::string Unavailable() {
+    return WaylandSession::Unavailable(WaylandSession::Compositor::KWin);
+  }
+  explicit KWinStage(const std::vector<std::string>& layout = {"LayoutList=us"})
+      : session_(WaylandSession::Compositor::KWin, layout),
+        hand_(session_, KAVO_KWIN_DRIVER),
+        program_(session_.RuntimeFolder() + "/bin/kavo") {
+    // The bar runs from one place, which the session authorizes once; each test gives it a
+    // settings folder of its own.
+    std::filesystem::create_directories(session_.RuntimeFolder() + "/bin");
+    std::filesystem::copy_file(KAVO_EXECUTABLE, program_);
+    session_.GiveFolder(session_.RuntimeFolder() + "/bin");
+    session_.Authorize(program_, "org_kde_plasma_window_management,org_kde_kwin_fake_input");
   }
 
+  KWinHand& hand() override { return hand_; }
+  WaylandSession& session() { return session_; }
+  // KWin repeats a held key within itself and takes the repeats for the user's activity.
+  LatchEnd latchEnd() const override { return LatchEnd::WithItsButton; }
+  void Give(const std::string& folder) override { session_.GiveFolder(folder); }
+
   // Started again while KWin has not read its desktop file yet (the bar then says so and would
-  // reach no Wayland program).
-  std::unique_ptr<Process> LaunchBar(const std::string& scale) override {
+  // reach no Wayland program). A panel, of the size its settings give it, where they put it.
+  std::unique_ptr<Process> StartBar(const std::string& folder, const std::string& scale,
+                                    Geometry& shows) override {
+    constexpr Geometry kBar = kSettingsPlace;
     std::unique_ptr<Process> bar;
     const bool drawn = WaitUntil([&] {
-      bar = session_->Start({program_, "--home", folder_}, folder_,
-                            {"LC_ALL=C.UTF-8", "QT_SCALE_FACTOR=" + scale});
+      bar = session_.Start({program_, "--home", folder}, folder,
+                           {"LC_ALL=C.UTF-8", "QT_SCALE_FACTOR=" + scale});
       const bool shown = WaitUntil(
           [&] {
             return !bar->Errors().empty() ||
-                   hand_->CountPixels({kBar.x, kBar.y, 20, 20}, kBlue) > 0;
+                   hand_.CountPixels({kBar.x, kBar.y, 20, 20}, kBlueSquare) > 0;
           },
           20s);
       return shown && bar->Errors().empty();
     });
     EXPECT_TRUE(drawn) << "the bar did not appear where its settings put it: " << bar->Errors();
-    bar_ = kBar;  // a panel, of the size its settings give it
+    shows = kBar;
     return bar;
   }
 
-  static inline std::string program_;
+  std::unique_ptr<Process> StartTarget(const std::string& folder, const std::string& title,
+                                       const std::string& log,
+                                       const std::string& program) override {
+    return session_.Start(
+        {KAVO_WAYLAND_KEY_TARGET, title, log, program.empty() ? "kavo.target" : program}, folder,
+        {"QT_QPA_PLATFORM=wayland"});
+  }
+  Events Read(const std::string& log) const override { return Received(log, true); }
+  void Screenshot(const std::string& path) override { hand_.Shot({0, 0, 1280, 800}, path); }
+
+  // The program the session authorizes; the package test names the installed one.
+  std::string& program() { return program_; }
+
+ private:
+  WaylandSession session_;
+  KWinHand hand_;
+  std::string program_;
 };
 
-class KWinUsTest : public KWinBarTest {
+INSTANTIATE_TYPED_TEST_SUITE_P(EveryDesktop, Scenarios, testing::Types<KWinStage>, StageNames);
+
+// KWin's own: a panel that never takes the keyboard, at its settings' place at any scale, its
+// menu and settings window, the session's layout, and how KWin allows the bar.
+class KWinUsTest : public StageTest<KWinStage> {
  protected:
-  static void SetUpTestSuite() { StartSession({"LayoutList=us"}); }
+  KWinHand& kwin() { return stage().hand(); }
+  WaylandSession& session() { return stage().session(); }
 };
-
-TEST_F(KWinUsTest, TypesEachDefaultShortcutAndTheTargetKeepsTheKeyboard) {
-  auto bar = StartBar();
-  ExpectEachDefaultShortcutTypedWhileTheTargetKeepsTheKeyboard();
-  hand_->Shot({0, 0, 1280, 800}, folder_ + "/kwin.png");
-  KeepScreenshot(folder_ + "/kwin.png", "bar-on-kwin.png");
-}
-
-TEST_F(KWinUsTest, AWindowActivatedAfterTheTargetWasTakenGetsNothing) {
-  ExpectAWindowActivatedAfterTheTargetWasTakenToGetNothing();
-}
-
-// KWin repeats a held Space within itself and takes the repeats for the user's activity.
-TEST_F(KWinUsTest, ALatchHoldsThroughAStrokeAndClosingLetsGoOfAToggle) {
-  auto bar = StartBar("Pan,Space,,,latch\r\nPick,Ctrl,,,toggle\r\n");
-  StartTarget("Target");
-  Choose("Target");
-  const Events pan = ExpectALatchHeldUntilItsButtonIsClickedAgain();
-  ExpectAToggledCtrlLetGoWhenTheBarCloses(*bar, pan);  // Pick
-}
-
-TEST_F(KWinUsTest, TheBarStaysAboveWhereItsSettingsPutItAndItsGreenSquareMovesIt) {
-  auto bar = StartBar();
-  StartTarget("Target");
-  // A window brought over the bar's place leaves the bar above it.
-  EXPECT_GT(hand_->CountPixels({kBar.x, kBar.y, 20, 20}, kBlue), 300);
-  const int x = kBar.x + kBar.width - 10, y = kBar.y + 10;
-  hand_->Drag(x, y, x + 40, y + 20);
-  EXPECT_TRUE(WaitUntil([&] {
-    return hand_->CountPixels({kBar.x + 40, kBar.y + 20, 20, 20}, kBlue) > 300;
-  })) << "the bar did not follow the pointer";
-  ExpectThePlaceSavedOnClose(*bar, 320, 240);  // the drag's end
-}
 
 // Top and Left count screen pixels, whatever the toolkit's own scale factor.
 TEST_F(KWinUsTest, AtTheToolkitsScaleTwoTheBarStandsWhereItsSettingsPutIt) {
   auto bar = StartBar("", "", "2");
-  EXPECT_EQ(hand_->CountPixels({kBar.x, kBar.y, 40, 40}, kBlue), 40 * 40);
-}
-
-TEST_F(KWinUsTest, FollowingEachWindowBroughtForwardTakesTheNextClick) {
-  ExpectEachWindowBroughtForwardToTakeTheNextClickWhenFollowing();
-}
-
-TEST_F(KWinUsTest, ABarThatIsKilledWithAToggledKeyLeavesNoKeyDown) {
-  ExpectNoKeyLeftDownByABarThatIsKilled();
+  EXPECT_EQ(kwin().CountPixels({kBar.x, kBar.y, 40, 40}, kBlue), 40 * 40);
 }
 
 // The menu opens on the bar and takes the keyboard while it is open; once it closes, the user's
@@ -118,12 +109,12 @@ TEST_F(KWinUsTest, TheMenuGivesTheKeyboardBackAndTheSettingsWindowOpens) {
   auto bar = StartBar();
   StartTarget("Target");
   Choose("Target");
-  hand_->Click(kBar.x + 10, kBar.y + 10);
+  kwin().Click(kBar.x + 10, kBar.y + 10);
   std::this_thread::sleep_for(500ms);
-  hand_->TapKey(1);  // Escape: its release may reach the target, whose keyboard it is again
+  kwin().Tap(Key::Escape);  // its release may reach the target, whose keyboard it is again
   Events expected = ReceivedBeforeMarker("Target");  // the user's key reaches the target again
   expected.insert(expected.end(), {"press a", "release a"});
-  EXPECT_EQ(hand_->Focused(), "Target");
+  EXPECT_EQ(kwin().Focused(), "Target");
 
   ASSERT_TRUE(OpenSettings()) << "no settings window";
   expected = Received("Target");
@@ -134,9 +125,12 @@ TEST_F(KWinUsTest, TheMenuGivesTheKeyboardBackAndTheSettingsWindowOpens) {
 }
 
 // On a German layout the key marked Z is evdev's KEY_Y, and "-" lies where "/" does on a US one.
-class KWinGermanTest : public KWinBarTest {
+class KWinGermanTest : public StageTest<KWinStage> {
  protected:
-  static void SetUpTestSuite() { StartSession({"LayoutList=de"}); }
+  static void SetUpTestSuite() {
+    StartStage(
+        [] { return std::make_unique<KWinStage>(std::vector<std::string>{"LayoutList=de"}); });
+  }
 };
 
 TEST_F(KWinGermanTest, ShortcutsAndCharactersTypeWhatTheyNameInTheSessionsLayout) {
@@ -166,11 +160,11 @@ TEST_F(KWinGermanTest, ShortcutsAndCharactersTypeWhatTheyNameInTheSessionsLayout
 TEST_F(KWinUsTest, TheInstalledBarIsAllowedByThePackagesDesktopEntry) {
   const char* installed = std::getenv("KAVO_INSTALLED");
   if (!installed) GTEST_SKIP() << "needs the installed package (scripts/package-test.sh)";
-  const std::string copy = program_;
-  program_ = installed;
+  const std::string copy = stage().program();
+  stage().program() = installed;
   auto bar = StartBar();
-  program_ = copy;
-  ExpectEachDefaultShortcutTypedWhileTheTargetKeepsTheKeyboard();
+  stage().program() = copy;
+  ExpectTheDefaultShortcutsTypedWhileTheTargetKeepsTheKeyboard();
   EXPECT_EQ(bar->Errors().find("X-KDE-Wayland-Interfaces"), std::string::npos) << bar->Errors();
 }
 
@@ -180,8 +174,8 @@ TEST_F(KWinUsTest, ACopyKWinDoesNotKnowSaysHowToAllowIt) {
   const std::string copy = folder_ + "/kavo";
   std::filesystem::copy_file(KAVO_EXECUTABLE, copy);
   test::WriteBytes(folder_ + "/Kavo.ini", "[Form]\r\nTop=300\r\nLeft=200\r\nWidth=340\r\n");
-  session_->GiveFolder(folder_);
-  auto bar = session_->Start({copy}, folder_, {"LC_ALL=C.UTF-8"});
+  session().GiveFolder(folder_);
+  auto bar = session().Start({copy}, folder_, {"LC_ALL=C.UTF-8"});
   EXPECT_TRUE(WaitUntil([&] {
     return bar->Errors().find(
                "X-KDE-Wayland-Interfaces=org_kde_plasma_window_management,"
@@ -190,7 +184,7 @@ TEST_F(KWinUsTest, ACopyKWinDoesNotKnowSaysHowToAllowIt) {
   EXPECT_NE(bar->Errors().find("Exec=" + copy), std::string::npos) << bar->Errors();
   // An ordinary window then, which KWin places.
   EXPECT_TRUE(WaitUntil([&] {
-    return hand_->CountPixels({0, 0, 1280, 800}, kCoral) > 0;
+    return kwin().CountPixels({0, 0, 1280, 800}, kCoral) > 0;
   })) << "nothing said in the strip";
   EXPECT_EQ(bar->Wait(1s), -1) << "the bar did not keep running";
 }

@@ -101,9 +101,11 @@ void KWinHand::Drag(int x0, int y0, int x1, int y1) {
   Button(false);
 }
 
-void KWinHand::TapKey(int evdevCode) {
-  Do("key " + std::to_string(evdevCode) + " 1");
-  Do("key " + std::to_string(evdevCode) + " 0");
+void KWinHand::Tap(Key key) {
+  const int codes[] = {30, 108, 28, 1};  // KEY_A, KEY_DOWN, KEY_ENTER, KEY_ESC
+  const std::string code = std::to_string(codes[static_cast<int>(key)]);
+  Do("key " + code + " 1");
+  Do("key " + code + " 0");
 }
 
 std::vector<KWinHand::Window> KWinHand::Windows() {

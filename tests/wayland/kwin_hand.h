@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "hand.h"
 #include "wayland_session.h"
 
 namespace kavo::e2e {
 
-class KWinHand {
+class KWinHand : public Hand {
  public:
   // Starts the driver (at driverPath, a program of the test build) on the session; throws when
   // KWin does not let it work.
@@ -23,13 +24,10 @@ class KWinHand {
   void MoveTo(int x, int y);
   // The left button, where the pointer is; when it went, in the monotonic clock's nanoseconds.
   long long Button(bool down);
-  // Comes over the point a moment before it presses, as a hand does.
-  void Click(int x, int y);
-  // Presses at one point, moves to the other in a few steps, releases there.
-  void Drag(int x0, int y0, int x1, int y1);
-  // Taps the key of this evdev code.
-  void TapKey(int evdevCode);
-  static constexpr int kKeyA = 30, kKeyDown = 108, kKeyReturn = 28;
+  void Click(int x, int y) override;
+  void Drag(int x0, int y0, int x1, int y1) override;
+  // Taps the key of the US layout's place (evdev's code).
+  void Tap(Key key) override;
 
   struct Window {
     std::string title, appId;
@@ -38,14 +36,15 @@ class KWinHand {
   };
   std::vector<Window> Windows();
   Window Find(const std::string& title);
+  Geometry Bounds(const std::string& title) override { return Find(title).rect; }
   // The title of the active window, which has the keyboard; "" when none is.
-  std::string Focused();
+  std::string Focused() override;
   // Asks KWin to activate the window with this title.
-  void Activate(const std::string& title);
+  void Activate(const std::string& title) override;
   // A screenshot of the desktop's rectangle, as PNG.
   void Shot(const Geometry& area, const std::string& path);
   // How many pixels of the rectangle have exactly this colour ("#RRGGBB").
-  int CountPixels(const Geometry& area, const std::string& colour);
+  int CountPixels(const Geometry& area, const std::string& colour) override;
 
  private:
   // Sends a command and waits until the driver has done it; what it printed.

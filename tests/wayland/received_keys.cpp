@@ -6,10 +6,6 @@
 
 namespace kavo::e2e {
 
-Events Chord(const std::string& modifier, const std::string& key) {
-  return {"press " + modifier, "press " + key, "release " + key, "release " + modifier};
-}
-
 Events Received(const std::string& log, bool buttons) {
   Events lines;
   std::istringstream in(test::ReadBytes(log));

@@ -4,14 +4,11 @@
 
 #include <cstddef>
 #include <string>
-#include <vector>
+
+#include "events.h"
 
 namespace kavo::e2e {
 
-using Events = std::vector<std::string>;
-
-// A modifier and a key pressed and released around it, as a shortcut arrives.
-Events Chord(const std::string& modifier, const std::string& key);
 // The log's events; its pointer buttons too where buttons is set.
 Events Received(const std::string& log, bool buttons = false);
 // The same, once there are at least count of them (or the tests' patience ran out).

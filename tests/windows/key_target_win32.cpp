@@ -1,6 +1,7 @@
 // A window for the end-to-end tests under Wine: writes each key message it receives, and each
-// time it becomes or stops being the active window, to a log, one line each, flushed at once:
-// "KEYDOWN 17", "CHAR 26", "KEYUP 90", "SYSKEYDOWN 18", "ACTIVE", "INACTIVE".
+// time it becomes or stops being the active window, and the left button's presses and
+// releases on it, to a log, one line each, flushed at once: "KEYDOWN 17", "CHAR 26", "KEYUP 90",
+// "SYSKEYDOWN 18", "ACTIVE", "INACTIVE", "BUTTONDOWN 1", "BUTTONUP 1".
 //
 //   kavo_key_target_win32.exe TITLE LOGFILE [X Y]
 
@@ -36,6 +37,12 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
     case WM_CHAR:
       Log("CHAR", w);
       return 0;
+    case WM_LBUTTONDOWN:
+      Log("BUTTONDOWN", 1);
+      break;
+    case WM_LBUTTONUP:
+      Log("BUTTONUP", 1);
+      break;
     case WM_ACTIVATE:
       std::fputs(LOWORD(w) == WA_INACTIVE ? "INACTIVE\n" : "ACTIVE\n", g_log);
       std::fflush(g_log);

@@ -14,8 +14,10 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
+#include "scenarios.h"
 #include "test_desktop.h"
 
 namespace kavo::e2e {
@@ -35,14 +37,6 @@ std::string Env(const char* name) {
 constexpr int kButtonY = 100 + 24 + 12;
 int ButtonX(int index) {
   return 100 + 25 + index * 52;
-}
-
-// A key chord as a Win32 window receives it: the modifier, the key and its character, then the
-// releases in reverse order.
-Messages Chord(int modifier, int key, int character) {
-  return {"KEYDOWN " + std::to_string(modifier), "KEYDOWN " + std::to_string(key),
-          "CHAR " + std::to_string(character), "KEYUP " + std::to_string(key),
-          "KEYUP " + std::to_string(modifier)};
 }
 
 class WineBarTest : public testing::Test {
@@ -114,12 +108,14 @@ class WineBarTest : public testing::Test {
   }
 
   std::string Log(const std::string& title) const { return folder_ + "/" + title + ".log"; }
-  // The key messages the target received, its activations left out.
+  // The key messages the target received, its activations and pointer buttons left out.
   Messages Keys(const std::string& title) const {
     Messages keys;
     std::istringstream in(test::ReadBytes(Log(title)));
     for (std::string line; std::getline(in, line);) {
-      if (line != "ACTIVE" && line != "INACTIVE") keys.push_back(line);
+      if (line != "ACTIVE" && line != "INACTIVE" && !line.starts_with("BUTTON")) {
+        keys.push_back(line);
+      }
     }
     return keys;
   }
@@ -135,53 +131,6 @@ class WineBarTest : public testing::Test {
   std::map<std::string, std::string> targets_;
   std::vector<std::unique_ptr<Process>> processes_;
 };
-
-TEST_F(WineBarTest, DefaultButtonsTypeTheirExactMessagesAndTheTargetKeepsTheFront) {
-  StartTarget("Target");
-  StartBar();
-  ClickAt(500, 400);  // into the target: it becomes the bar's target
-  const Messages expected[] = {Chord(17, 'Z', 26), Chord(17, 'X', 24), Chord(17, 'C', 3),
-                               Chord(17, 'V', 22)};
-  Messages all;
-  for (int i = 0; i < 4; ++i) {
-    ClickAt(ButtonX(i), kButtonY);
-    all.insert(all.end(), expected[i].begin(), expected[i].end());
-    EXPECT_EQ(AwaitKeys("Target", all.size()), all) << "button " << i;
-    EXPECT_EQ(ActiveWindow(), targets_["Target"]) << "button " << i;
-  }
-}
-
-TEST_F(WineBarTest, ALatchedSpaceIsHeldThroughADragAndReleasedAfterIt) {
-  test::WriteBytes(folder_ + "/Kavo/KavoKey.txt", "Pan,Space,,,latch\r\nUndo,Ctrl,Z\r\n");
-  StartTarget("Canvas");
-  StartBar();
-  ClickAt(500, 400);
-  ClickAt(ButtonX(0), kButtonY);
-  EXPECT_EQ(AwaitKeys("Canvas", 2), (Messages{"KEYDOWN 32", "CHAR 32"}))
-      << "the target's whole log:\n"
-      << test::ReadBytes(Log("Canvas")) << "the bar's errors:\n"
-      << processes_[1]->Errors();
-  std::this_thread::sleep_for(500ms);
-  EXPECT_EQ(Keys("Canvas").size(), 2u) << "the latch let go before the stroke";
-  DragFromTo(450, 380, 600, 420);
-  EXPECT_EQ(AwaitKeys("Canvas", 3), (Messages{"KEYDOWN 32", "CHAR 32", "KEYUP 32"}));
-}
-
-// Windows keeps a key that a program pressed down after the program has ended: the bar's
-// guardian lets go of it, and the user's next letter is a letter (CHAR 97), not Ctrl+A (CHAR 1).
-TEST_F(WineBarTest, AToggledCtrlOfABarThatIsKilledComesUp) {
-  test::WriteBytes(folder_ + "/Kavo/KavoKey.txt", "Pick,Ctrl,,,toggle\r\n");
-  StartTarget("Target");
-  StartBar();
-  ClickAt(500, 400);
-  ClickAt(ButtonX(0), kButtonY);
-  ASSERT_EQ(AwaitKeys("Target", 1), Messages{"KEYDOWN 17"}) << processes_[1]->Errors();
-  processes_[1]->Signal(SIGKILL);
-  EXPECT_EQ(AwaitKeys("Target", 2), (Messages{"KEYDOWN 17", "KEYUP 17"}));
-  Sh("xdotool key a");
-  EXPECT_EQ(AwaitKeys("Target", 5),
-            (Messages{"KEYDOWN 17", "KEYUP 17", "KEYDOWN 65", "CHAR 97", "KEYUP 65"}));
-}
 
 // The menu of a bar that never takes the keyboard: a click into the user's program closes it
 // and reaches the program, and so does Escape, after which the user's letters go to the target.
@@ -224,41 +173,6 @@ TEST_F(WineBarTest, AProgramsOwnSetReplacesTheButtonsWhenItBecomesTheTarget) {
   std::this_thread::sleep_for(500ms);  // the set follows once the click is handled
   ClickAt(ButtonX(0), kButtonY);
   EXPECT_EQ(AwaitKeys("Canvas", 3), (Messages{"KEYDOWN 66", "CHAR 98", "KEYUP 66"}));
-}
-
-// Following: each window the user clicks into takes the next click, with its program's own
-// set. (Wine keeps the system's foreground notices within the process that changed the
-// foreground; there the bar looks again a moment after each click.)
-TEST_F(WineBarTest, FollowingEachWindowBroughtForwardTakesTheNextClick) {
-  test::WriteBytes(folder_ + "/Kavo/KavoKey.paint.txt", "Brush,B\r\n");
-  test::WriteBytes(folder_ + "/Kavo/Kavo.ini", "[Target]\r\nFollow=1\r\n");
-  StartTarget("Canvas", 400, 300, "Paint");
-  StartTarget("Notes", 400, 550);
-  StartBar();
-  ClickAt(500, 600);  // into Notes, in front: the target
-  ClickAt(ButtonX(0), kButtonY);
-  Messages notes = Chord(17, 'Z', 26);
-  EXPECT_EQ(AwaitKeys("Notes", notes.size()), notes);
-
-  const struct {
-    const char* window;
-    int x, y;  // a point inside it
-    Messages keys;
-  } rounds[] = {{"Canvas", 500, 400, {"KEYDOWN 66", "CHAR 98", "KEYUP 66"}},
-                {"Notes", 500, 650, Chord(17, 'Z', 26)}};
-  // The title's coral letters in the strip.
-  const auto title = [] { return CountPixels(126, 100, 200, 20, "#FF7F50"); };
-  for (const auto& round : rounds) {
-    const int titleBefore = title();
-    ClickAt(round.x, round.y);
-    ASSERT_TRUE(WaitUntil([&] { return title() != titleBefore; })) << round.window;
-    std::this_thread::sleep_for(300ms);  // the set follows on the bar's next turn
-    const std::size_t before = Keys(round.window).size();
-    ClickAt(ButtonX(0), kButtonY);
-    const Messages all = AwaitKeys(round.window, before + round.keys.size());
-    EXPECT_EQ(Messages(all.begin() + static_cast<long>(before), all.end()), round.keys)
-        << round.window;
-  }
 }
 
 TEST_F(WineBarTest, ASecondStartBringsTheRunningBarForwardAndEnds) {
@@ -325,6 +239,142 @@ TEST_F(WineBarTest, TheInstallerInstallsPerUserAndTheUninstallerKeepsTheUsersFil
   EXPECT_TRUE(WaitUntil([&] { return !fs::exists(program + "/bin"); }, 60s));
   EXPECT_TRUE(fs::exists(data + "/Kavo.ini")) << "the user's files stay";
 }
+
+// The scenarios every desktop runs, on Wine: the portable folder's bar, started from a copy of
+// it in the test's folder, typing into the tests' Win32 window, whose key messages read as the
+// other desktops' targets' events.
+class WineStage : public Stage {
+ public:
+  static constexpr char kName[] = "Wine";
+  static std::string Unavailable() { return ""; }
+  WineStage() {
+    if (Env("KAVO_WINDOWS_PORTABLE").empty())
+      throw std::runtime_error("run by scripts/windows-tests.sh");
+    StartDesktop();
+  }
+  ~WineStage() override {
+    Sh("wineserver -k 2>/dev/null; true");
+    StopDesktop();
+  }
+
+  Hand& hand() override { return hand_; }
+
+  std::unique_ptr<Process> StartBar(const std::string& folder, const std::string&,
+                                    Geometry& shows) override {
+    // The portable folder's files beside the test's key and settings files.
+    fs::copy(Env("KAVO_WINDOWS_PORTABLE"), folder,
+             fs::copy_options::recursive | fs::copy_options::skip_existing);
+    auto bar = Start({folder + "/kavo.exe"}, folder);
+    // Drawn, and so ready for clicks: Wine maps the window before the toolkit paints it.
+    std::string window;
+    EXPECT_TRUE(WaitUntil([&] {
+      if ((window = FindWindow("^Form1$")).empty()) return false;
+      shows = WindowGeometry(window);
+      return PixelAt(shows.x + 10, shows.y + 10) == "#4169E1";
+    })) << "the bar did not appear: "
+        << bar->Errors();
+    return bar;
+  }
+
+  // Right of where the tests' settings put the bar; a program's own copy of the window's
+  // executable, named after it, runs as that program.
+  std::unique_ptr<Process> StartTarget(const std::string& folder, const std::string& title,
+                                       const std::string& log,
+                                       const std::string& program) override {
+    std::string exe = Env("KAVO_WINDOWS_TARGET");
+    if (!program.empty()) {
+      const std::string copy = folder + "/" + program + ".exe";
+      fs::copy_file(exe, copy, fs::copy_options::overwrite_existing);
+      exe = copy;
+    }
+    return Start({exe, title, log, "600", "250"}, folder);
+  }
+
+  // The messages as key events: a key's message code as its keysym name, each character message
+  // checked against the key before it (as a keyboard types it, Ctrl held or not), a key's repeats
+  // while it is held left out; a character that does not belong shows as itself.
+  Events Read(const std::string& log) const override {
+    Events events;
+    std::istringstream in(test::ReadBytes(log));
+    std::vector<int> down;
+    int expectedCharacter = 0;
+    bool repeat = false;
+    const auto name = [](int key) -> std::string {
+      switch (key) {
+        case 16:
+          return "Shift_L";
+        case 17:
+          return "Control_L";
+        case 32:
+          return "space";
+        default:
+          if (key >= 'A' && key <= 'Z') return std::string(1, static_cast<char>(key - 'A' + 'a'));
+          return "key " + std::to_string(key);
+      }
+    };
+    const auto settle = [&] {
+      if (expectedCharacter) events.push_back("no character " + std::to_string(expectedCharacter));
+      expectedCharacter = 0;
+    };
+    for (std::string line; std::getline(in, line);) {
+      std::istringstream words(line);
+      std::string what;
+      int code = 0;
+      words >> what >> code;
+      if (what == "CHAR") {
+        if (code == expectedCharacter) {
+          expectedCharacter = 0;
+        } else if (!repeat) {
+          events.push_back("character " + std::to_string(code));
+        }
+        continue;
+      }
+      settle();
+      repeat = false;
+      if (what == "KEYDOWN") {
+        repeat = std::ranges::find(down, code) != down.end();
+        if (repeat) continue;
+        down.push_back(code);
+        const bool ctrl = std::ranges::find(down, 17) != down.end();
+        const bool shift = std::ranges::find(down, 16) != down.end();
+        if (code >= 'A' && code <= 'Z') {
+          expectedCharacter = ctrl ? code - 'A' + 1 : shift ? code : code - 'A' + 'a';
+        } else if (code == 32 && !ctrl) {
+          expectedCharacter = 32;
+        }
+        events.push_back("press " + name(code));
+      } else if (what == "KEYUP") {
+        std::erase(down, code);
+        events.push_back("release " + name(code));
+      } else if (what == "BUTTONDOWN" || what == "BUTTONUP") {
+        events.push_back(std::string(what == "BUTTONDOWN" ? "button press " : "button release ") +
+                         std::to_string(code));
+      }
+    }
+    settle();
+    return events;
+  }
+
+  // As the task bar asks a window to close.
+  int Close(Process& bar) override {
+    Sh("wmctrl -c Form1");
+    return bar.Wait(kPatience);
+  }
+
+  void Screenshot(const std::string& path) override { Sh("import -window root " + path); }
+
+ private:
+  std::unique_ptr<Process> Start(std::vector<std::string> argv, const std::string& folder) const {
+    return std::make_unique<Process>(
+        UnderWine(std::move(argv)), folder,
+        std::vector<std::string>{"KAVO_WINEPREFIX=" + Env("WINEPREFIX"), "LANG=en_US.UTF-8",
+                                 "LC_ALL=en_US.UTF-8"});
+  }
+
+  X11Hand hand_;
+};
+
+INSTANTIATE_TYPED_TEST_SUITE_P(EveryDesktop, Scenarios, testing::Types<WineStage>, StageNames);
 
 }  // namespace
 }  // namespace kavo::e2e
