@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
   for (const int side : kavo::kIconSizes) {
     const QString folder =
         QString::fromLocal8Bit(argv[1]) + QStringLiteral("/%1x%1/apps").arg(side);
-    if (!QDir().mkpath(folder) || !kavo::BarIconImage(side).save(folder + "/kavo.png")) {
+    if (!QDir().mkpath(folder) ||
+        !kavo::BarIconImage(side).save(folder + QStringLiteral("/kavo.png"))) {
       std::fprintf(stderr, "kavo_render_icons: cannot write %s/kavo.png\n", qPrintable(folder));
       return 1;
     }

@@ -89,13 +89,16 @@ int ButtonWidth(const QPushButton* b) {
 
 const std::vector<QString>& TForm2::KeyNames() {
   static const std::vector<QString> names = [] {
-    std::vector<QString> n = {"Ctrl", "Shift", "Alt", "Enter"};
+    std::vector<QString> n;
+    for (const char* k : {"Ctrl", "Shift", "Alt", "Enter"}) n.push_back(QLatin1String(k));
     for (int i = 1; i <= 12; ++i) n.push_back(QStringLiteral("F%1").arg(i));
-    for (const char* k : {"Insert", "Delete", "Up", "Down", "Left", "Right"}) n.push_back(k);
+    for (const char* k : {"Insert", "Delete", "Up", "Down", "Left", "Right"}) {
+      n.push_back(QLatin1String(k));
+    }
     for (char c = 'A'; c <= 'Z'; ++c) n.push_back(QString(QLatin1Char(c)));
     for (const char* k : {"-", "=", "^", "~", "\\", "|", "@", "`", "[", "{", ";",  "+",
                           ":", "*", "]", "}", ",",  "<", ".", ">", "/", "?", "\\", "_"}) {
-      n.push_back(k);
+      n.push_back(QLatin1String(k));
     }
     // Keys without a character of their own come after the design's 72.
     for (const std::u16string_view name : NamedKeysForChoosers()) {

@@ -252,10 +252,19 @@ TYPED_TEST_P(Scenarios, AWindowActivatedAfterTheTargetWasTakenGetsNothing) {
   this->Choose("Target");
   this->StartTarget("Other");
   this->ClickButton(0);
-  EXPECT_EQ(this->AwaitReceived("Target", 4), Chord("Control_L", "z"));
-  EXPECT_TRUE(WaitUntil([&] { return this->hand().Focused() == "Target"; }))
-      << this->hand().Focused();
-  EXPECT_EQ(this->ReceivedBeforeMarker("Target"), Chord("Control_L", "z"));
+  const Events undo = Chord("Control_L", "z");
+  EXPECT_EQ(this->AwaitReceived("Target", 4), undo);
+  if (this->stage().TargetKeepsTheFront()) {
+    EXPECT_TRUE(WaitUntil([&] { return this->hand().Focused() == "Target"; }))
+        << this->hand().Focused();
+    EXPECT_EQ(this->ReceivedBeforeMarker("Target"), undo);
+  } else {
+    // The bar's next keys are the marker: they go where the first went.
+    this->ClickButton(0);
+    Events twice = undo;
+    twice.insert(twice.end(), undo.begin(), undo.end());
+    EXPECT_EQ(this->AwaitReceived("Target", twice.size()), twice);
+  }
   EXPECT_EQ(this->Received("Other"), Events{});
 }
 

@@ -33,6 +33,8 @@ class Stage {
   virtual Hand& hand() = 0;
   virtual LatchEnd latchEnd() const { return LatchEnd::WithTheStroke; }
   virtual Placement placement() const { return Placement::TheBars; }
+  // Whether the target the bar types into comes to the front for the user's next keys too.
+  virtual bool TargetKeepsTheFront() const { return true; }
 
   // Lets the desktop's programs write in the folder and what it holds.
   virtual void Give(const std::string& folder) { (void)folder; }

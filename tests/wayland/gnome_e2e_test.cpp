@@ -15,6 +15,7 @@
 #include "scenarios.h"
 #include "test_desktop.h"
 #include "wayland_session.h"
+#include "wayland_stage.h"
 
 namespace kavo::e2e {
 namespace {
@@ -22,19 +23,18 @@ namespace {
 using namespace std::chrono_literals;
 
 // One GNOME Shell, with the bar's extension and the tests' hand enabled before it starts.
-class GnomeStage : public Stage {
+class GnomeStage : public WaylandStage {
  public:
   static constexpr char kName[] = "Gnome";
   static std::string Unavailable() {
     return WaylandSession::Unavailable(WaylandSession::Compositor::GnomeShell);
   }
   GnomeStage()
-      : session_(WaylandSession::Compositor::GnomeShell,
-                 std::vector<std::string>{KAVO_GNOME_EXTENSION, GnomeHandExtension()}),
+      : WaylandStage(WaylandSession::Compositor::GnomeShell,
+                     std::vector<std::string>{KAVO_GNOME_EXTENSION, GnomeHandExtension()}),
         hand_(session_) {}
 
   GnomeHand& hand() override { return hand_; }
-  WaylandSession& session() { return session_; }
   // GNOME Shell 43 lets go once the stroke on the target has ended. Later shells repeat a held
   // key within themselves and take the repeats for the user's activity, as KWin does.
   LatchEnd latchEnd() const override {
@@ -43,7 +43,6 @@ class GnomeStage : public Stage {
     const int major = digit == std::string::npos ? 0 : std::atoi(version.c_str() + digit);
     return major > 43 ? LatchEnd::WithItsButton : LatchEnd::WithTheStroke;
   }
-  void Give(const std::string& folder) override { session_.GiveFolder(folder); }
 
   std::unique_ptr<Process> StartBar(const std::string& folder, const std::string& scale,
                                     Geometry& shows) override {
@@ -60,18 +59,9 @@ class GnomeStage : public Stage {
     return bar;
   }
 
-  std::unique_ptr<Process> StartTarget(const std::string& folder, const std::string& title,
-                                       const std::string& log,
-                                       const std::string& program) override {
-    return session_.Start(
-        {KAVO_WAYLAND_KEY_TARGET, title, log, program.empty() ? "kavo.target" : program}, folder,
-        {"QT_QPA_PLATFORM=wayland"});
-  }
-  Events Read(const std::string& log) const override { return Received(log, true); }
   void Screenshot(const std::string& path) override { hand_.Shot(path); }
 
  private:
-  WaylandSession session_;
   GnomeHand hand_;
 };
 

@@ -15,6 +15,7 @@
 #include "scenarios.h"
 #include "test_desktop.h"
 #include "wayland_session.h"
+#include "wayland_stage.h"
 
 namespace kavo::e2e {
 namespace {
@@ -22,14 +23,14 @@ namespace {
 using namespace std::chrono_literals;
 
 // One KWin, with the keyboard layout its settings name ("LayoutList=us").
-class KWinStage : public Stage {
+class KWinStage : public WaylandStage {
  public:
   static constexpr char kName[] = "KWin";
   static std::string Unavailable() {
     return WaylandSession::Unavailable(WaylandSession::Compositor::KWin);
   }
   explicit KWinStage(const std::vector<std::string>& layout = {"LayoutList=us"})
-      : session_(WaylandSession::Compositor::KWin, layout),
+      : WaylandStage(WaylandSession::Compositor::KWin, layout),
         hand_(session_, KAVO_KWIN_DRIVER),
         program_(session_.RuntimeFolder() + "/bin/kavo") {
     // The bar runs from one place, which the session authorizes once; each test gives it a
@@ -41,10 +42,8 @@ class KWinStage : public Stage {
   }
 
   KWinHand& hand() override { return hand_; }
-  WaylandSession& session() { return session_; }
   // KWin repeats a held key within itself and takes the repeats for the user's activity.
   LatchEnd latchEnd() const override { return LatchEnd::WithItsButton; }
-  void Give(const std::string& folder) override { session_.GiveFolder(folder); }
 
   // Started again while KWin has not read its desktop file yet (the bar then says so and would
   // reach no Wayland program). A panel, of the size its settings give it, where they put it.
@@ -68,21 +67,12 @@ class KWinStage : public Stage {
     return bar;
   }
 
-  std::unique_ptr<Process> StartTarget(const std::string& folder, const std::string& title,
-                                       const std::string& log,
-                                       const std::string& program) override {
-    return session_.Start(
-        {KAVO_WAYLAND_KEY_TARGET, title, log, program.empty() ? "kavo.target" : program}, folder,
-        {"QT_QPA_PLATFORM=wayland"});
-  }
-  Events Read(const std::string& log) const override { return Received(log, true); }
   void Screenshot(const std::string& path) override { hand_.Shot({0, 0, 1280, 800}, path); }
 
   // The program the session authorizes; the package test names the installed one.
   std::string& program() { return program_; }
 
  private:
-  WaylandSession session_;
   KWinHand hand_;
   std::string program_;
 };

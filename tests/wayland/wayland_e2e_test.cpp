@@ -13,6 +13,7 @@
 #include "seat_driver.h"
 #include "test_desktop.h"
 #include "wayland_session.h"
+#include "wayland_stage.h"
 
 namespace kavo::e2e {
 namespace {
@@ -93,16 +94,15 @@ class SwayHand : public Hand {
 
 // One headless sway with the README's rules for the bar. Where the bar is a layer-shell surface,
 // sway's tree does not list it: it is seen where its settings put it.
-class SwayStage : public Stage {
+class SwayStage : public WaylandStage {
  public:
   static constexpr char kName[] = "Sway";
   static std::string Unavailable() {
     return WaylandSession::Unavailable(WaylandSession::Compositor::Sway);
   }
-  SwayStage() : session_(WaylandSession::Compositor::Sway, kBarRules), hand_(session_) {}
+  SwayStage() : WaylandStage(WaylandSession::Compositor::Sway, kBarRules), hand_(session_) {}
 
   SwayHand& hand() override { return hand_; }
-  WaylandSession& session() { return session_; }
 #ifdef KAVO_LAYER_SHELL
   Placement placement() const override {
     return Placement::TheBars;
@@ -135,22 +135,11 @@ class SwayStage : public Stage {
     return bar;
   }
 
-  std::unique_ptr<Process> StartTarget(const std::string& folder, const std::string& title,
-                                       const std::string& log,
-                                       const std::string& program) override {
-    return session_.Start(
-        {KAVO_WAYLAND_KEY_TARGET, title, log, program.empty() ? "kavo.target" : program}, folder,
-        {"QT_QPA_PLATFORM=wayland"});
-  }
-  Events Read(const std::string& log) const override {
-    return Received(log, true);
-  }
   void Screenshot(const std::string& path) override {
     session_.Screenshot(path);
   }
 
  private:
-  WaylandSession session_;
   SwayHand hand_;
 };
 

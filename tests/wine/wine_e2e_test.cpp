@@ -258,6 +258,10 @@ class WineStage : public Stage {
   }
 
   Hand& hand() override { return hand_; }
+  // Wine makes the target its foreground window, which takes the bar's keys, but the X
+  // server's focus, and with it the user's next keys, stays with the window the user brought
+  // forward last (under openbox; Windows itself brings the target forward).
+  bool TargetKeepsTheFront() const override { return false; }
 
   std::unique_ptr<Process> StartBar(const std::string& folder, const std::string&,
                                     Geometry& shows) override {

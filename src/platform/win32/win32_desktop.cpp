@@ -369,7 +369,10 @@ class Win32Desktop final : public Desktop, WindowTracking, KeyInjection {
         case WM_RBUTTONUP:
         case WM_MBUTTONUP:
         case WM_XBUTTONUP:
-          if (self->pointer_) self->listener_->PointerReleased();
+          // Told once the hook has returned and the release has gone on to the window under the
+          // pointer: keys sent from within the hook reach that window before the release, and a
+          // key held for the stroke would come up while its button is still down.
+          if (self->pointer_) SetTimer(nullptr, 0, 0, &Win32Desktop::AfterRelease);
           if (self->activity_.front && ForegroundNoticesStayInProcess()) {
             // The window manager brings the clicked window forward a moment after the click.
             SetTimer(nullptr, 0, kLateFrontMs, &Win32Desktop::LateFront);
@@ -380,6 +383,12 @@ class Win32Desktop final : public Desktop, WindowTracking, KeyInjection {
       }
     }
     return CallNextHookEx(nullptr, code, message, data);
+  }
+
+  static void CALLBACK AfterRelease(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    Win32Desktop* self = current_;
+    if (self && self->listener_ && self->pointer_) self->listener_->PointerReleased();
   }
 
   // A moment after a click, where the foreground notices do not come: the window in front may
