@@ -6,11 +6,8 @@
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QWindow>
-#include <algorithm>
-#include <cstdio>
 #include <functional>
 
-#include "bar/button_keys.h"
 #include "bar/title_look.h"
 #include "base/text_codec.h"
 #include "platform/files.h"
@@ -36,9 +33,7 @@ TForm1::TForm1(platform::Desktop& desktop, std::u16string homePath)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                            Qt::WindowDoesNotAcceptFocus),
       HomePath(std::move(homePath)),
-      desktop_(desktop),
-      tracker_(desktop.Tracking(), [this](platform::WindowHandle w) { return IsOwnWindow(w); }),
-      hold_(desktop.Keys(), desktop.Tracking()) {
+      desktop_(desktop) {
   setWindowTitle(QStringLiteral("Form1"));
   // Drawn in seven sizes for the task switcher: after the first frame, which does not need it.
   QTimer::singleShot(0, this, [this] { setWindowIcon(BarIcon()); });
@@ -52,29 +47,23 @@ TForm1::TForm1(platform::Desktop& desktop, std::u16string homePath)
   FormCreate();
   // A desktop the bar cannot type into says why where the target's title would stand.
   if (!desktop_.CanType()) {
-    strip_.SetTitle(FromUtf8Lossy(desktop_.Problem()));
-    ShowTitle();
+    logic_.Notice(FromUtf8Lossy(desktop_.Problem()));
   }
   WatchDesktop();
-  StartPolling();
+  logic_.StartLooking();
   // Published once created: a start-up that fails leaves no dangling window behind the name.
   Form1 = this;
   SetFocusReturn([this] { ReturnToTarget(); });
 }
 
 void TForm1::ShowNotice(const QString& text) {
-  if (tracker_.Looking()) {
-    strip_.SetTitle(text.toStdU16String());
-    ShowTitle();
-  }
+  logic_.Notice(text.toStdU16String());
 }
 
 TForm1::~TForm1() {
   settings_.reset();
   desktop_.Tracking().SetListener(nullptr);
   desktop_.Shell().SetListener(nullptr);
-  desktop_.Tracking().WatchActivity({});
-  desktop_.Tracking().WatchWindow(0);
   if (Form1 == this) {
     Form1 = nullptr;
     SetFocusReturn(nullptr);
@@ -116,7 +105,6 @@ void TForm1::BuildComponents() {
   Timer1 = new QTimer(this);
   Timer1->setInterval(1000);
   connect(Timer1, &QTimer::timeout, this, Guarded([this] { Timer1Timer(); }));
-  watch_ = std::make_unique<TargetWatch>(desktop_.Tracking(), tracker_, *Timer1);
   connect(Rectangle2, &TRectangle::Clicked, this, Guarded([this] { Rectangle2Click(); }));
   // A drag counts from where the press was, not from where the pointer is once it is handled.
   connect(Rectangle1, &TRectangle::Pressed, this, [this](QPointF at) {
@@ -132,7 +120,7 @@ void TForm1::BuildComponents() {
 
   // The set follows the target once the handler that acquired it is done: a set that cannot be
   // read is reported on its own, and the click that acquired the target still sends its keys.
-  programTimer_ = Deferred(this, Guarded([this] { FollowTargetProgram(); }));
+  programTimer_ = Deferred(this, Guarded([this] { logic_.FollowProgram(); }));
   settingsTimer_ = Deferred(this, Guarded([this] { SaveSettings(); }));
   settingsTimer_->setInterval(kSettingsDelayMs);
 }
@@ -172,7 +160,7 @@ void TForm1::FormCreate() {
   if (HomePath.empty()) HomePath = platform::FolderOf(platform::ExecutablePath());
   Ini.SetPath(HomePath + u"Kavo.ini");
   LoadSettings();
-  keyFiles_.Start(HomePath);
+  logic_.Files().Start(HomePath);
   buttonBar_->Rebuild();
 }
 
@@ -189,7 +177,7 @@ void TForm1::WatchDesktop() {
 
 void TForm1::FormClose() {
   ReleaseHeldKeys();
-  keyFiles_.Close();
+  logic_.Files().Close();
   settingsTimer_->stop();
   SaveSettings();
 }
@@ -217,16 +205,16 @@ void TForm1::LoadSettings() {
     const QSignalBlocker loading(FollowMenu);  // a setting read is no change to save
     FollowMenu->setChecked(s.follow);
   }
-  tracker_.SetFollowing(s.follow);
+  logic_.SetFollowing(s.follow);
 }
 
 void TForm1::SaveKeyMenu() {
-  keyFiles_.Save();
-  if (keyFiles_.TakeWaitingSwitch()) programTimer_->start();
+  logic_.Files().Save();
+  logic_.EditsDone();
 }
 
 void TForm1::SettingsWindowClosed() {
-  if (keyFiles_.TakeWaitingSwitch()) programTimer_->start();
+  logic_.EditsDone();
   ReturnToTarget();
 }
 
@@ -245,114 +233,71 @@ void TForm1::RefreshBtn() {
 }
 
 void TForm1::ButtonClick(TCornerButton* sender) {
-  // The window the user works in, should the desktop's news of it still be on its way.
-  Acquire(tracker_.ButtonClicked(TargetTracker::Clock::now()));
-  desktop_.Tracking().BringWindowToTop(LhWindow);
   // The line the button was built from: edits in the settings window reach the bar at Apply.
-  Report(SendButtonKeys(sender->Binding, sender, desktop_.Keys(), hold_));
-  buttonBar_->ShowHeld(hold_.Holder());
-}
-
-void TForm1::Report(const platform::Injection& injection) {
-  if (!strip_.SetRefusal(FromUtf8Lossy(injection.reason))) return;
-  if (!injection.Ok()) std::fprintf(stderr, "Kavo: %s\n", injection.reason.c_str());
-  ShowTitle();
-}
-
-// Keys that go up without a click say only what went wrong: a refusal shown stays otherwise.
-void TForm1::ReportRefusal(const platform::Injection& injection) {
-  if (!injection.Ok()) Report(injection);
+  logic_.Click(sender, sender->Binding);
 }
 
 void TForm1::ReleaseHeldKeys() {
-  ReportRefusal(hold_.Release());
-  buttonBar_->ShowHeld(nullptr);
-}
-
-void TForm1::StartPolling() {
-  tracker_.StartLooking(LhWindow);
-  watch_->Apply();
+  logic_.Release();
 }
 
 void TForm1::Timer1Timer() {
-  Acquire(tracker_.Check(TargetTracker::Clock::now()));
+  logic_.Check();
 }
 
 // News from the desktop is a handler's edge as much as a click: some desktops deliver it from
 // their own callbacks, inside the system's message dispatch.
 void TForm1::ActiveWindowChanged() {
-  RunGuarded([this] { Acquire(tracker_.Check(TargetTracker::Clock::now())); });
+  RunGuarded([this] { logic_.Check(); });
 }
 
 void TForm1::PointerPressed(platform::WindowHandle under) {
-  RunGuarded([this, under] {
-    hold_.PointerPressed(under != 0 && IsOwnWindow(under));
-    Acquire(tracker_.PointerPressed(under));
-  });
+  RunGuarded([this, under] { logic_.PointerPressed(under); });
 }
 
-// The end of the stroke a latch waited for.
 void TForm1::PointerReleased() {
-  RunGuarded([this] {
-    ReportRefusal(hold_.PointerReleased());
-    buttonBar_->ShowHeld(hold_.Holder());
-  });
+  RunGuarded([this] { logic_.PointerReleased(); });
 }
 
-// A target that is gone takes no more keys: the strip forgets it and the bar looks again, as
-// after ReAcquire; following, the window that comes forward in its place is the target.
 void TForm1::WindowDestroyed(platform::WindowHandle window) {
-  if (window == 0 || window != LhWindow) return;
-  RunGuarded([this] {
-    ReleaseHeldKeys();
-    LhWindow = 0;
-    strip_.SetTitle({});
-    ShowTitle();
-    const auto next = tracker_.TargetClosed(TargetTracker::Clock::now());
-    watch_->Apply();
-    Acquire(next);
-  });
+  RunGuarded([this, window] { logic_.WindowDestroyed(window); });
 }
 
-// The strip follows the target's title as it changes: an editor marking a changed file, a
-// terminal naming its command.
 void TForm1::WindowTitleChanged(platform::WindowHandle window) {
-  if (window == 0 || window != LhWindow) return;
-  RunGuarded([this] {
-    strip_.SetTitle(desktop_.Tracking().WindowTitle(LhWindow));
-    ShowTitle();
-  });
+  RunGuarded([this, window] { logic_.WindowTitleChanged(window); });
 }
 
 void TForm1::PointerMoved() {
   titleTip_->PointerMoved();
 }
 
-void TForm1::Acquire(const std::optional<TargetTracker::Target>& target) {
-  if (!target) return;
-  // Keys held for one window are not carried into another.
-  if (target->window != LhWindow) ReleaseHeldKeys();
-  strip_.SetTitle(target->title);
-  ShowTitle();
-  LhWindow = target->window;
-  watch_->Follow(LhWindow);
+void TForm1::ShowHeld(const void* holder) {
+  buttonBar_->ShowHeld(holder);
+}
+
+void TForm1::SetPolling(bool on) {
+  if (!on) {
+    Timer1->stop();
+  } else if (!Timer1->isActive()) {
+    Timer1->start();
+  }
+}
+
+void TForm1::ProgramLater() {
   programTimer_->start();
 }
 
-void TForm1::FollowTargetProgram() {
-  if (LhWindow == 0) {
-    SaveForAppMenu->setEnabled(false);
-    return;
-  }
-  // The settings window edits the list in use: another set waits until its edits are applied or
-  // the window is closed, rather than taking them away unsaved.
-  const bool changed = keyFiles_.FollowProgramUnlessEditing(
-      desktop_.Tracking().WindowProgram(LhWindow), Form2 && Form2->isVisible());
-  SaveForAppMenu->setEnabled(!keyFiles_.Program().empty());
-  if (!changed) return;
+void TForm1::ProgramKnown(bool known) {
+  SaveForAppMenu->setEnabled(known);
+}
+
+void TForm1::KeysReplaced() {
   RefreshBtn();
   RefillSettings();
-  ShowTitle();
+}
+
+bool TForm1::Editing() const {
+  return Form2 && Form2->isVisible();
 }
 
 void TForm1::RefillSettings() {
@@ -362,14 +307,14 @@ void TForm1::RefillSettings() {
 // The strip's text as far as the strip holds it, ending in an ellipsis when cut; the tooltip
 // has it whole.
 void TForm1::ShowTitle() {
-  const QString shown = QString::fromStdU16String(strip_.Shown());
+  const QString shown = QString::fromStdU16String(logic_.Strip().Shown());
   Label1->setText(Label1->fontMetrics().elidedText(shown, Qt::ElideRight, Label1->width()));
-  Label1->setToolTip(QString::fromStdU16String(strip_.Tip(keyFiles_.SetShown())));
+  Label1->setToolTip(QString::fromStdU16String(logic_.TitleTip()));
   shaper_->Schedule();
 }
 
 void TForm1::ReturnToTarget() {
-  desktop_.Tracking().BringWindowToTop(LhWindow);
+  logic_.ReturnToTarget();
 }
 
 void TForm1::CompositorChanged(bool running) {
@@ -399,7 +344,7 @@ bool TForm1::IsOwnWindow(platform::WindowHandle window) const {
 
 void TForm1::ReAcquireClick() {
   ReleaseHeldKeys();
-  StartPolling();
+  logic_.StartLooking();
 }
 
 void TForm1::FollowMenuClick() {
@@ -408,10 +353,7 @@ void TForm1::FollowMenuClick() {
 
 void TForm1::FollowChanged() {
   SettingsChanged();
-  tracker_.SetFollowing(FollowMenu->isChecked());
-  watch_->Apply();
-  // The window the user works in now is the target from here on.
-  Acquire(tracker_.Check(TargetTracker::Clock::now()));
+  logic_.FollowingChanged(FollowMenu->isChecked());
 }
 
 void TForm1::Rectangle2Click() {
@@ -472,7 +414,7 @@ void TForm1::KeyBindMenuClick() {
   ReturnToTarget();
   if (!chosen) return;
   ReleaseHeldKeys();
-  keyFiles_.Open(OpenDialog1.FileName.toStdU16String());
+  logic_.Files().Open(OpenDialog1.FileName.toStdU16String());
   ShowTitle();
   RefreshBtn();
   RefillSettings();
@@ -482,7 +424,7 @@ void TForm1::SaveAsKeyMenuClick() {
   const bool chosen = SaveDialog1.Execute(this, KeyFileFolder());
   ReturnToTarget();
   if (!chosen) return;
-  keyFiles_.SaveAs(SaveDialog1.FileName.toStdU16String());
+  logic_.Files().SaveAs(SaveDialog1.FileName.toStdU16String());
 }
 
 SettingsOwner TForm1::SettingsWindowOwner() {
@@ -507,14 +449,14 @@ void TForm1::CloseMenuClick() {
 
 void TForm1::SaveForAppMenuClick() {
   // The target's program, as the menu item's state says.
-  const std::u16string path = keyFiles_.ProgramSetFile();
+  const std::u16string path = logic_.Files().ProgramSetFile();
   if (LhWindow == 0 || path.empty()) return;
   if (platform::IsExistingFile(path) &&
       !AskYesNo(QStringLiteral("%1 already exists. Replace it?")
-                    .arg(QString::fromStdU16String(SetFileName(keyFiles_.Program()))))) {
+                    .arg(QString::fromStdU16String(SetFileName(logic_.Files().Program()))))) {
     return;
   }
-  keyFiles_.SaveForProgram();
+  logic_.Files().SaveForProgram();
   ShowTitle();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The bar: a borderless, always-on-top, see-through window with a title strip and a button per
 // binding, typing each button's shortcut into the target window. The window builds its parts
-// and keeps the handlers; the work is done by the pieces beside it: the button bar, the shaper,
-// the key files, the window drag, the target tracker and the held keys.
+// and keeps the handlers; the work is done by the pieces beside it: the bar's logic (target,
+// keys, key files, the strip's text), the button bar, the shaper and the window drag.
 
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
@@ -15,10 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "bar/key_files.h"
-#include "bar/key_hold.h"
-#include "bar/strip_text.h"
-#include "bar/target_tracker.h"
+#include "bar/bar_logic.h"
 #include "bindings/key_list.h"
 #include "platform/desktop.h"
 #include "settings/bar_settings.h"
@@ -27,7 +24,6 @@
 #include "ui/bar_placement.h"
 #include "ui/button_bar.h"
 #include "ui/file_dialog.h"
-#include "ui/target_watch.h"
 #include "ui/window_drag.h"
 #include "ui/window_shaper.h"
 #include "widgets/corner_button.h"
@@ -43,7 +39,8 @@ class TTitleTip;
 
 class TForm1 : public QWidget,
                private platform::WindowTracking::Listener,
-               private platform::WindowShell::Listener {
+               private platform::WindowShell::Listener,
+               private BarLogic::View {
   Q_OBJECT
  public:
   // Runs the start-up sequence on the desktop; an error there escapes the constructor.
@@ -191,24 +188,22 @@ class TForm1 : public QWidget,
   void WatchDesktop();
   void LoadSettings();
   void SaveSettings();
-  // Starts looking for the target.
-  void StartPolling();
-  void Acquire(const std::optional<TargetTracker::Target>& target);
-  void ShowTitle();
+  // What the bar's logic tells the window.
+  void ShowTitle() override;
+  void ShowHeld(const void* holder) override;
+  void SetPolling(bool on) override;
+  void ProgramLater() override;
+  void ProgramKnown(bool known) override;
+  void KeysReplaced() override;
+  bool Editing() const override;
+  bool IsOwnWindow(platform::WindowHandle window) const override;
   // What the check marks of Follow and Resize mean, after each move of the mark.
   void FollowChanged();
   void ResizeModeChanged();
-  // Says in the strip why keys did not go; when they did, the target's title again.
-  void Report(const platform::Injection& injection);
-  // Says in the strip why keys did not go; nothing when they did.
-  void ReportRefusal(const platform::Injection& injection);
-  // The key file for the target's program: its own set where it has one, else the base file.
-  void FollowTargetProgram();
   // An open settings window lists the bindings anew, so its buttons act on the lines shown.
   void RefillSettings();
   // Lets go of keys a button holds, and shows that no button holds any.
   void ReleaseHeldKeys();
-  bool IsOwnWindow(platform::WindowHandle window) const;
   // The folder of the key file in use, where the file dialogs open.
   QString KeyFileFolder() const;
 
@@ -220,12 +215,7 @@ class TForm1 : public QWidget,
   TWindowShaper* shaper_ = nullptr;
   TTitleTip* titleTip_ = nullptr;
   TWindowDrag* drag_ = nullptr;
-  TKeyFiles keyFiles_{KeyMenu, KeyFile};
-  TargetTracker tracker_;
-  std::unique_ptr<TargetWatch> watch_;  // made with Timer1
-  KeyHold hold_;
-  // The target's title (or why the bar cannot reach it), and why the last keys did not go.
-  StripText strip_;
+  BarLogic logic_{desktop_, *this, LhWindow, KeyMenu, KeyFile};
   QTimer* programTimer_ = nullptr;
   // The menu brought the bar to the front, and the target gets the keyboard back when it closes.
   bool menuTookFront_ = false;

@@ -1,5 +1,6 @@
-// The bar's logic without a screen: which window becomes the target, how the title is drawn,
-// and what the title strip says.
+// The bar's logic without a screen: which window becomes the target, what the bar asks the
+// desktop meanwhile, the keys a click sends and holds, the set in use for the target's program,
+// how the title is drawn and what the title strip says.
 
 #include <gtest/gtest.h>
 
@@ -8,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "bar/bar_logic.h"
 #include "bar/strip_text.h"
 #include "bar/target_tracker.h"
 #include "bar/title_look.h"
 #include "platform/fake/fake_desktop.h"
+#include "test_support.h"
 
 namespace kavo {
 namespace {
@@ -204,6 +207,155 @@ TEST(StripTextTest, ARefusalShowsUntilKeysGoOrAnotherTargetComes) {
   strip.SetTitle(u"Paint");
   EXPECT_EQ(strip.Shown(), u"Paint");
   EXPECT_EQ(strip.Tip(u""), u"Paint");
+}
+
+// What the window is told, and what it knows: its own windows and whether the settings window
+// is editing the list.
+class RecordingView : public BarLogic::View {
+ public:
+  void ShowTitle() override { ++titles; }
+  void ShowHeld(const void* h) override { holder = h; }
+  void SetPolling(bool on) override { polling = on; }
+  void ProgramLater() override { ++programLater; }
+  void ProgramKnown(bool known) override { programKnown = known; }
+  void KeysReplaced() override { ++replaced; }
+  bool Editing() const override { return editing; }
+  bool IsOwnWindow(platform::WindowHandle w) const override { return w == kOwn; }
+
+  static constexpr platform::WindowHandle kOwn = 99;
+  int titles = 0;
+  const void* holder = nullptr;
+  bool polling = false;
+  int programLater = 0;
+  bool programKnown = false;
+  int replaced = 0;
+  bool editing = false;
+};
+
+using platform::KeyStroke;
+const KeyStroke kSpaceDown{KeyStroke::Kind::VirtualKey, 0x20, false};
+const KeyStroke kSpaceUp{KeyStroke::Kind::VirtualKey, 0x20, true};
+
+// One target after another: what the strip says, what the desktop watches, and keys held for
+// one target come up before the next is taken or once the target is gone.
+TEST(BarLogicTest, EachTargetGetsTheStripTheWatchAndNoKeysHeldForAnother) {
+  platform::FakeDesktop desktop;
+  desktop.titles = {{1, u"terminal"}, {2, u"Editor"}, {3, u"Paint"}, {RecordingView::kOwn, u"Own"}};
+  RecordingView view;
+  platform::WindowHandle target = 0;
+  std::unique_ptr<KeyList> keys;
+  std::u16string keyFile;
+  {
+    BarLogic logic(desktop, view, target, keys, keyFile);
+    desktop.foreground = 1;
+    logic.StartLooking();
+    EXPECT_TRUE(view.polling);
+    logic.Check();
+    EXPECT_EQ(target, 0u);  // the window the bar started from is passed over
+
+    desktop.foreground = 2;
+    logic.Check();
+    EXPECT_EQ(target, 2u);
+    EXPECT_EQ(logic.Strip().Shown(), u"Editor");
+    EXPECT_FALSE(view.polling);
+    EXPECT_EQ(desktop.watched, 2u);
+    EXPECT_EQ(view.programLater, 1);
+
+    const int latch = 0;
+    logic.Click(&latch, u"Pan,Space,,,latch");
+    EXPECT_EQ(desktop.raised.back(), 2u);
+    EXPECT_EQ(desktop.sent.back(), std::vector<KeyStroke>{kSpaceDown});
+    EXPECT_EQ(view.holder, &latch);
+    logic.PointerPressed(RecordingView::kOwn);  // a press on the bar is no stroke
+    logic.PointerReleased();
+    EXPECT_EQ(view.holder, &latch);
+
+    // Following: the next window in front is the target, and the keys come up before.
+    logic.FollowingChanged(true);
+    desktop.foreground = 3;
+    logic.Check();
+    EXPECT_EQ(target, 3u);
+    EXPECT_EQ(desktop.sent.back(), std::vector<KeyStroke>{kSpaceUp});
+    EXPECT_EQ(view.holder, nullptr);
+
+    logic.WindowTitleChanged(2);  // no longer the target's
+    desktop.titles[3] = u"Paint *";
+    logic.WindowTitleChanged(3);
+    EXPECT_EQ(logic.Strip().Shown(), u"Paint *");
+
+    // The target closed, with keys held: they come up and the strip forgets it.
+    logic.Click(&latch, u"Pan,Space,,,latch");
+    desktop.foreground = 0;
+    logic.WindowDestroyed(3);
+    EXPECT_EQ(target, 0u);
+    EXPECT_EQ(desktop.sent.back(), std::vector<KeyStroke>{kSpaceUp});
+    EXPECT_EQ(logic.Strip().Shown(), u"");
+    EXPECT_FALSE(desktop.watchingPointer);
+
+    // Refused keys say why in the strip until keys go again.
+    desktop.foreground = 2;
+    logic.Check();
+    desktop.refusal = "No keys.";
+    logic.Click(&latch, u"Undo,Ctrl,Z");
+    EXPECT_EQ(logic.Strip().Shown(), u"No keys.");
+    EXPECT_EQ(logic.TitleTip(), u"Editor\nNo keys.");
+    desktop.refusal.clear();
+    logic.Click(&latch, u"Undo,Ctrl,Z");
+    EXPECT_EQ(logic.Strip().Shown(), u"Editor");
+  }
+  // An ended bar asks the desktop to watch nothing.
+  EXPECT_EQ(desktop.watched, 0u);
+  EXPECT_EQ(desktop.watchingActivity, platform::WindowTracking::Activity{});
+}
+
+// The target's program picks its set; while the settings window edits the list, a switch waits
+// until the edits are done, and is then looked at again.
+TEST(BarLogicTest, TheProgramsSetFollowsTheTargetButWaitsForEditsInProgress) {
+  test::TempDir dir;
+  test::WriteBytes(dir.Native("KavoKey.txt"), "Base,Ctrl,B\r\n");
+  test::WriteBytes(dir.Native("KavoKey.paint.txt"), "Pan,Space\r\n");
+  platform::FakeDesktop desktop;
+  desktop.titles = {{2, u"Editor"}, {3, u"Paint"}, {4, u"Untitled"}};
+  desktop.programs = {{2, u"Editor"}, {3, u"Paint"}};
+  RecordingView view;
+  platform::WindowHandle target = 0;
+  std::unique_ptr<KeyList> keys;
+  std::u16string keyFile;
+  BarLogic logic(desktop, view, target, keys, keyFile);
+  logic.Files().Start(dir.File(""));
+  logic.SetFollowing(true);
+  logic.StartLooking();
+  const auto show = [&](platform::WindowHandle window) {
+    desktop.foreground = window;
+    logic.Check();
+    logic.FollowProgram();  // as the window does once the handler is done
+  };
+
+  show(3);
+  EXPECT_EQ(keyFile, dir.File("KavoKey.paint.txt"));
+  EXPECT_EQ(keys->Lines(), std::vector<std::u16string>{u"Pan,Space"});
+  EXPECT_EQ(view.replaced, 1);
+  EXPECT_TRUE(view.programKnown);
+  EXPECT_EQ(logic.TitleTip(), u"Paint \u2014 KavoKey.paint.txt");
+
+  show(4);  // no program name: the base file, and no set to save
+  EXPECT_EQ(keyFile, dir.File("KavoKey.txt"));
+  EXPECT_FALSE(view.programKnown);
+  EXPECT_EQ(view.replaced, 2);
+
+  view.editing = true;
+  keys->Add(u"Help,F1");
+  show(3);
+  EXPECT_EQ(keyFile, dir.File("KavoKey.txt"));  // the edit is not taken away
+  EXPECT_EQ(view.replaced, 2);
+  const int asked = view.programLater;
+  view.editing = false;
+  logic.EditsDone();  // the window closed
+  EXPECT_EQ(view.programLater, asked + 1);
+  logic.FollowProgram();
+  EXPECT_EQ(keyFile, dir.File("KavoKey.paint.txt"));
+  logic.EditsDone();  // nothing waits any more
+  EXPECT_EQ(view.programLater, asked + 1);
 }
 
 }  // namespace

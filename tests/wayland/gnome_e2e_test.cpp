@@ -32,17 +32,11 @@ class GnomeStage : public WaylandStage {
   GnomeStage()
       : WaylandStage(WaylandSession::Compositor::GnomeShell,
                      std::vector<std::string>{KAVO_GNOME_EXTENSION, GnomeHandExtension()}),
-        hand_(session_) {}
+        hand_(session_),
+        latchEnd_(LatchEndOf(Sh("gnome-shell --version"))) {}
 
   GnomeHand& hand() override { return hand_; }
-  // GNOME Shell 43 lets go once the stroke on the target has ended. Later shells repeat a held
-  // key within themselves and take the repeats for the user's activity, as KWin does.
-  LatchEnd latchEnd() const override {
-    const std::string version = Sh("gnome-shell --version");  // "GNOME Shell 48.7"
-    const auto digit = version.find_first_of("0123456789");
-    const int major = digit == std::string::npos ? 0 : std::atoi(version.c_str() + digit);
-    return major > 43 ? LatchEnd::WithItsButton : LatchEnd::WithTheStroke;
-  }
+  LatchEnd latchEnd() const override { return latchEnd_; }
 
   std::unique_ptr<Process> StartBar(const std::string& folder, const std::string& scale,
                                     Geometry& shows) override {
@@ -62,7 +56,16 @@ class GnomeStage : public WaylandStage {
   void Screenshot(const std::string& path) override { hand_.Shot(path); }
 
  private:
+  // GNOME Shell 43 lets go once the stroke on the target has ended. Later shells repeat a held
+  // key within themselves and take the repeats for the user's activity, as KWin does.
+  static LatchEnd LatchEndOf(const std::string& version) {  // "GNOME Shell 48.7"
+    const auto digit = version.find_first_of("0123456789");
+    const int major = digit == std::string::npos ? 0 : std::atoi(version.c_str() + digit);
+    return major > 43 ? LatchEnd::WithItsButton : LatchEnd::WithTheStroke;
+  }
+
   GnomeHand hand_;
+  LatchEnd latchEnd_;
 };
 
 INSTANTIATE_TYPED_TEST_SUITE_P(EveryDesktop, Scenarios, testing::Types<GnomeStage>, StageNames);

@@ -32,13 +32,14 @@ class KWinStage : public WaylandStage {
   explicit KWinStage(const std::vector<std::string>& layout = {"LayoutList=us"})
       : WaylandStage(WaylandSession::Compositor::KWin, layout),
         hand_(session_, KAVO_KWIN_DRIVER),
-        program_(session_.RuntimeFolder() + "/bin/kavo") {
+        ownCopy_(session_.RuntimeFolder() + "/bin/kavo"),
+        program_(ownCopy_) {
     // The bar runs from one place, which the session authorizes once; each test gives it a
     // settings folder of its own.
     std::filesystem::create_directories(session_.RuntimeFolder() + "/bin");
-    std::filesystem::copy_file(KAVO_EXECUTABLE, program_);
+    std::filesystem::copy_file(KAVO_EXECUTABLE, ownCopy_);
     session_.GiveFolder(session_.RuntimeFolder() + "/bin");
-    session_.Authorize(program_, "org_kde_plasma_window_management,org_kde_kwin_fake_input");
+    session_.Authorize(ownCopy_, "org_kde_plasma_window_management,org_kde_kwin_fake_input");
   }
 
   KWinHand& hand() override { return hand_; }
@@ -69,11 +70,13 @@ class KWinStage : public WaylandStage {
 
   void Screenshot(const std::string& path) override { hand_.Shot({0, 0, 1280, 800}, path); }
 
-  // The program the session authorizes; the package test names the installed one.
-  std::string& program() { return program_; }
+  // The program later bars start from; empty, the copy the session authorizes. The package
+  // test names the installed one.
+  void StartFrom(const std::string& program) { program_ = program.empty() ? ownCopy_ : program; }
 
  private:
   KWinHand hand_;
+  const std::string ownCopy_;
   std::string program_;
 };
 
@@ -150,10 +153,9 @@ TEST_F(KWinGermanTest, ShortcutsAndCharactersTypeWhatTheyNameInTheSessionsLayout
 TEST_F(KWinUsTest, TheInstalledBarIsAllowedByThePackagesDesktopEntry) {
   const char* installed = std::getenv("KAVO_INSTALLED");
   if (!installed) GTEST_SKIP() << "needs the installed package (scripts/package-test.sh)";
-  const std::string copy = stage().program();
-  stage().program() = installed;
+  stage().StartFrom(installed);
   auto bar = StartBar();
-  stage().program() = copy;
+  stage().StartFrom({});
   ExpectTheDefaultShortcutsTypedWhileTheTargetKeepsTheKeyboard();
   EXPECT_EQ(bar->Errors().find("X-KDE-Wayland-Interfaces"), std::string::npos) << bar->Errors();
 }
