@@ -108,7 +108,10 @@ void BarLogic::EditsDone() {
 }
 
 void BarLogic::Notice(std::u16string text) {
-  if (!tracker_.Looking()) return;
+  if (tracker_.Looking()) SayProblem(std::move(text));
+}
+
+void BarLogic::SayProblem(std::u16string text) {
   strip_.SetTitle(std::move(text));
   view_.ShowTitle();
 }

@@ -84,8 +84,10 @@ class BarLogic {
   // edits is looked at again.
   void EditsDone();
 
-  // Says text where the title will stand, while no target has been taken.
+  // Says text where the title will stand, while the bar looks for its target.
   void Notice(std::u16string text);
+  // Says why the bar cannot reach other programs here, where the title would stand.
+  void SayProblem(std::u16string text);
 
   const StripText& Strip() const { return strip_; }
   // The strip's tooltip: the whole text, and the program's set in use.

@@ -46,9 +46,7 @@ TForm1::TForm1(platform::Desktop& desktop, std::u16string homePath)
   BuildComponents();
   FormCreate();
   // A desktop the bar cannot type into says why where the target's title would stand.
-  if (!desktop_.CanType()) {
-    logic_.Notice(FromUtf8Lossy(desktop_.Problem()));
-  }
+  if (!desktop_.CanType()) logic_.SayProblem(FromUtf8Lossy(desktop_.Problem()));
   WatchDesktop();
   logic_.StartLooking();
   // Published once created: a start-up that fails leaves no dangling window behind the name.

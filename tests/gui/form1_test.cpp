@@ -456,6 +456,13 @@ TEST_F(Form1Test, KeysTheDesktopRefusesSayWhyInTheStrip) {
   input_.foreground = 8;
   form->Timer1Timer();
   EXPECT_EQ(form->Label1->text(), "Paint");
+  form->ShowNotice(QStringLiteral("A note"));  // a target is taken: its title stays
+  EXPECT_EQ(form->Label1->text(), "Paint");
+
+  // A desktop the bar cannot type into says why from the start, until a target is taken.
+  const auto nowhere = platform::MakeUnavailableDesktop("No way in.");
+  TForm1 blocked(*nowhere, U16(dir_.path() + "/"));
+  EXPECT_EQ(blocked.Label1->text(), "No way in.");
 }
 
 TEST_F(Form1Test, SettingsThatWouldLoseTheBarAreBroughtIntoRange) {
