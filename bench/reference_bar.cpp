@@ -15,8 +15,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   Display* display = XOpenDisplay(nullptr);
   if (!display) return 1;
-  QPushButton button("Undo");
-  button.setWindowTitle("Reference bar");
+  QPushButton button(QStringLiteral("Undo"));
+  button.setWindowTitle(QStringLiteral("Reference bar"));
   button.setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                         Qt::WindowDoesNotAcceptFocus);
   button.setGeometry(100, 100, 250, 130);
