@@ -1,15 +1,23 @@
-// The bar's own work, on the offscreen platform: rebuilding the bar and re-flowing it.
+// The bar's own work, on the offscreen platform: rebuilding the bar and re-flowing it, and
+// opening the settings window over key lists short and long.
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <QApplication>
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "base/text_codec.h"
 #include "figure_reporter.h"
 #include "platform/fake/fake_desktop.h"
+#include "process_figures.h"
 #include "ui/Unit1.h"
+#include "ui/Unit2.h"
 
 namespace {
 
@@ -112,6 +120,28 @@ void BM_SwitchProgramSet(benchmark::State& state) {
 }
 BENCHMARK(BM_SwitchProgramSet)->Unit(benchmark::kMillisecond);
 
+// Opening the settings window the first time over a bar with this many bindings: the window
+// made, its list filled, shown and painted. Beside it, the process's memory before and what the
+// opening added to it.
+void BM_OpenSettings(benchmark::State& state) {
+  ShownBar bar(static_cast<int>(state.range(0)));
+  const long before = kavo::bench::StatusField(getpid(), "VmRSS");
+  long most = before;
+  for (auto _ : state) {
+    auto settings = std::make_unique<kavo::TForm2>(bar.form.SettingsWindowOwner());
+    settings->show();
+    QApplication::processEvents();
+    most = std::max(most, kavo::bench::StatusField(getpid(), "VmRSS"));
+    state.PauseTiming();
+    settings.reset();
+    QApplication::processEvents();
+    state.ResumeTiming();
+  }
+  state.counters["process_MB"] = static_cast<double>(before) / 1024;
+  state.counters["added_MB"] = static_cast<double>(most - before) / 1024;
+}
+BENCHMARK(BM_OpenSettings)->Arg(4)->Arg(100000)->Arg(2400000)->Unit(benchmark::kMillisecond);
+
 // The rebuild and re-flow figures the targets are about.
 class TargetReporter : public kavo::bench::FigureReporter {
   void PrintFigures() override {
@@ -120,6 +150,14 @@ class TargetReporter : public kavo::bench::FigureReporter {
     Ratio("rebuild, 100,000 vs 4 bindings at the usual size", "BM_RefreshBtnUsualSize/100000",
           "BM_RefreshBtnUsualSize/4");
     Time("re-flow of 1,000 buttons (target: under 2 ms)", "BM_Reflow1000");
+    for (const char* lines : {"4", "100000", "2400000"}) {
+      const std::string name = std::string("BM_OpenSettings/") + lines;
+      Time(std::string("settings window opened over ") + lines + " lines", name);
+      Counter("  memory before (MB)", name, "process_MB");
+      Counter("  added by the opening (MB)", name, "added_MB");
+    }
+    Difference("settings window, 100,000 vs 4 lines (target: under 100 ms more)",
+               "BM_OpenSettings/100000", "BM_OpenSettings/4");
   }
 };
 
@@ -127,6 +165,12 @@ class TargetReporter : public kavo::bench::FigureReporter {
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The offscreen platform says at each showing of the settings window that it cannot raise it.
+  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+    if (!text.contains(QStringLiteral("does not support raise()"))) {
+      std::fprintf(stderr, "%s\n", qPrintable(text));
+    }
+  });
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   TargetReporter reporter;

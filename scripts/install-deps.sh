@@ -23,7 +23,7 @@ run_packages=(
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   xvfb xauth xserver-common xfonts-base x11-xkb-utils x11-xserver-utils openbox xcompmgr xdotool
-  wmctrl x11-utils imagemagick fonts-noto-cjk xvkbd
+  wmctrl x11-utils imagemagick fonts-noto-cjk xvkbd at-spi2-core python3-pyatspi
   sway grim weston kwin-wayland dbus-daemon gnome-shell mutter libglib2.0-bin gjs
   clang libclang-rt-dev clang-format
   lintian desktop-file-utils appstream man-db

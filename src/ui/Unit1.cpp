@@ -308,6 +308,7 @@ void TForm1::ShowTitle() {
   const QString shown = QString::fromStdU16String(logic_.Strip().Shown());
   Label1->setText(Label1->fontMetrics().elidedText(shown, Qt::ElideRight, Label1->width()));
   Label1->setToolTip(QString::fromStdU16String(logic_.TitleTip()));
+  Label1->setAccessibleName(shown);  // whole, for assistive tools
   shaper_->Schedule();
 }
 
@@ -427,7 +428,7 @@ void TForm1::SaveAsKeyMenuClick() {
 
 SettingsOwner TForm1::SettingsWindowOwner() {
   SettingsOwner owner;
-  owner.keys = [this]() -> KeyList& { return *KeyMenu; };
+  owner.keys = [this] { return KeyMenu.get(); };
   owner.look = [this] { return Look(); };
   owner.apply = [this](const ButtonLook& look) {
     SetLook(look);

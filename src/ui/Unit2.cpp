@@ -10,6 +10,7 @@
 #include <QWindow>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 #include "bindings/comma_rule.h"
 #include "bindings/key_names.h"
@@ -22,17 +23,6 @@ namespace kavo {
 TForm2* Form2 = nullptr;
 
 namespace {
-
-// The list shows a line's fields, split by the comma rule, separated by tabs.
-QString DisplayText(const std::vector<std::u16string>& fields) {
-  QStringList parts;
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    // A held binding's empty key fields would push its mode out of sight.
-    if (fields.size() == 5 && i >= 1 && i <= 3 && fields[i].empty()) continue;
-    parts << QString::fromStdU16String(fields[i]);
-  }
-  return parts.join(QLatin1Char('\t'));
-}
 
 template <typename T>
 T* Place(T* widget, int x, int y, int w, int h) {
@@ -171,8 +161,17 @@ TForm2::TForm2(SettingsOwner owner, QWidget* parent)
     box->installEventFilter(this);
   }
   Layout3 = Place(new QWidget(Layout1), 0, 81, 281, 136);
-  ListBox1 = Place(new QListWidget(Layout3), 0, 0, 281, 136);
-  ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+  ListBox1 = Place(new TKeyListBox(owner_.keys, Layout3), 0, 0, 281, 136);
+  // Names for assistive tools where no label stands beside a control.
+  const std::pair<QLabel*, TNumberBox*> labelled[] = {
+      {Label1, SpinBw}, {Label2, SpinBh}, {Label3, SpinBc}, {Label4, SpinBgh}, {Label5, SpinBgv}};
+  for (const auto& [label, box] : labelled) box->Editor()->setAccessibleName(label->text());
+  Edit1->setAccessibleName(QStringLiteral("Caption"));
+  ComboBox1->setAccessibleName(QStringLiteral("First key"));
+  ComboBox2->setAccessibleName(QStringLiteral("Second key"));
+  ComboBox3->setAccessibleName(QStringLiteral("Third key"));
+  ModeBox->setAccessibleName(QStringLiteral("Mode"));
+  ListBox1->setAccessibleName(QStringLiteral("Bindings"));
 
   DelBtn = Place(new QPushButton(QStringLiteral("Delete"), page), 16, 376, 57, 22);
   UpBtn = Place(new QPushButton(QStringLiteral("Up"), page), 104, 376, 49, 22);
@@ -309,8 +308,7 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
 }
 
 int TForm2::SelectedIndex() const {
-  const QModelIndexList rows = ListBox1->selectionModel()->selectedRows();
-  return rows.isEmpty() ? -1 : rows.first().row();
+  return ListBox1->SelectedRow();
 }
 
 void TForm2::closeEvent(QCloseEvent* event) {
@@ -326,8 +324,7 @@ void TForm2::showEvent(QShowEvent* event) {
 }
 
 void TForm2::RefillList() {
-  ListBox1->clear();
-  for (const auto& line : owner_.keys().Lines()) ListBox1->addItem(DisplayText(SplitFields(line)));
+  ListBox1->Refill();
 }
 
 void TForm2::FormShow() {
@@ -352,35 +349,31 @@ void TForm2::AddBtnClick() {
     }
   }
   if (mode != HoldMode::Tap) fields.emplace_back(ModeField(mode));
-  ListBox1->addItem(DisplayText(fields));
   // Quoted where a field needs it, so a caption with a comma or the "," key read back as typed.
-  owner_.keys().Add(JoinFields(fields));
+  ListBox1->AddLine(JoinFields(fields));
 }
 
 void TForm2::DelBtnClick() {
   const int i = SelectedIndex();
-  if (i >= 0 && i < ListBox1->count()) delete ListBox1->takeItem(i);
   ListBox1->setCurrentRow(-1);
   ListBox1->clearSelection();
-  owner_.keys().Delete(i);
+  ListBox1->DeleteLine(i);
 }
 
 void TForm2::UpBtnClick() {
   const int i = SelectedIndex();
   if (i <= 0) return;
-  owner_.keys().Move(i, i - 1);
-  ListBox1->insertItem(i - 1, ListBox1->takeItem(i));
+  ListBox1->MoveLine(i, i - 1);
   ListBox1->setCurrentRow(i - 1);
-  ListBox1->scrollToItem(ListBox1->item(i - 1));
+  ListBox1->scrollTo(ListBox1->currentIndex());
 }
 
 void TForm2::DownBtnClick() {
   const int i = SelectedIndex();
   if (i < 0 || i > ListBox1->count() - 2) return;
-  owner_.keys().Move(i, i + 1);
-  ListBox1->insertItem(i + 1, ListBox1->takeItem(i));
+  ListBox1->MoveLine(i, i + 1);
   ListBox1->setCurrentRow(i + 1);
-  ListBox1->scrollToItem(ListBox1->item(i + 1));
+  ListBox1->scrollTo(ListBox1->currentIndex());
 }
 
 void TForm2::ApplyBtnClick() {

@@ -6,7 +6,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QWidget>
@@ -17,6 +16,7 @@
 #include "bindings/key_list.h"
 #include "platform/window_shell.h"
 #include "settings/bar_settings.h"
+#include "ui/key_list_box.h"
 #include "widgets/number_box.h"
 
 namespace kavo {
@@ -24,8 +24,8 @@ namespace kavo {
 // What the settings window edits and whom it tells: given by the bar that opens it.
 struct SettingsOwner {
   // The key list in use, edited in place by Add, Delete, Up and Down (a program's own set may
-  // have taken the place of another since the window opened).
-  std::function<KeyList&()> keys;
+  // have taken the place of another since the window opened); null once the bar has closed.
+  std::function<KeyList*()> keys;
   // The buttons' look, shown at each showing.
   std::function<ButtonLook()> look;
   // Applay: the look and the edited list make the bar's buttons, and the key file is saved.
@@ -71,7 +71,7 @@ class TForm2 : public QWidget {
   QComboBox* ComboBox3 = nullptr;   // its third key, or none
   QComboBox* ModeBox = nullptr;     // how it sends its keys: Tap, Latch, Toggle
   QWidget* Layout3 = nullptr;       // the list and its buttons
-  QListWidget* ListBox1 = nullptr;  // the key list, a line's fields separated by tabs
+  TKeyListBox* ListBox1 = nullptr;  // the key list, a line's fields separated by tabs
   QPushButton* ApplyBtn = nullptr;  // rebuilds the bar and saves the key file ("Applay")
   QPushButton* DelBtn = nullptr;    // deletes the selected line
   QPushButton* UpBtn = nullptr;     // moves the selected line up
@@ -85,7 +85,7 @@ class TForm2 : public QWidget {
   void DownBtnClick();
   void ApplyBtnClick();
 
-  // Fills the list from the bar's key list: each line's fields joined by tabs.
+  // Shows the bar's key list anew: each line's fields joined by tabs.
   void RefillList();
 
   // The list's selected entry, -1 when none: an entry can be current without being selected.

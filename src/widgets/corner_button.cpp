@@ -1,10 +1,13 @@
 #include "widgets/corner_button.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolTip>
 #include <algorithm>
+
+#include "widgets/corner_button_accessible.h"
 
 namespace kavo {
 
@@ -12,6 +15,9 @@ TCornerButton::TCornerButton(QWidget* parent) : QAbstractButton(parent) {
   // A bar button never takes the keyboard focus from the program it types into.
   setFocusPolicy(Qt::NoFocus);
   setAttribute(Qt::WA_Hover);
+  static const bool described =
+      (QAccessible::installFactory(&TCornerButtonAccessible::Factory), true);
+  static_cast<void>(described);
 }
 
 QSizeF TCornerButton::EffectiveRadii() const {
@@ -67,6 +73,11 @@ void TCornerButton::SetHeld(bool held) {
   if (held == held_) return;
   held_ = held;
   update();
+  // Assistive tools show the button pressed while it holds its keys.
+  QAccessible::State changed;
+  changed.pressed = true;
+  QAccessibleStateChangeEvent notice(this, changed);
+  QAccessible::updateAccessibility(&notice);
 }
 
 void TCornerButton::paintEvent(QPaintEvent*) {

@@ -39,6 +39,8 @@ TNumberBox::TNumberBox(QWidget* parent) : QWidget(parent) {
   down_->setText(QStringLiteral("−"));
   up_ = new QToolButton(this);
   up_->setText(QStringLiteral("+"));
+  down_->setAccessibleName(QStringLiteral("Decrease"));
+  up_->setAccessibleName(QStringLiteral("Increase"));
   for (QToolButton* b : {down_, up_}) {
     // Narrow, so that the number between them has room.
     b->setFixedWidth(std::max(14, fontMetrics().horizontalAdvance(QStringLiteral("+")) + 8));

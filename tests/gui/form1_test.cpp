@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #endif
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCursor>
 #include <QGraphicsPixmapItem>
@@ -326,6 +327,75 @@ TEST_F(Form1Test, HeldKeysComeUpAfterTheStrokeTheSecondClickOrWhateverEndsTheHol
     EXPECT_EQ(form->Buttons()[1]->Held(), false) << name;
     if (form->isMinimized()) form->showNormal();
   }
+}
+
+// A finger (or a pen, which the toolkit likewise turns into the mouse's press and release where
+// a control takes no touches) on a button clicks it, a latch included.
+TEST_F(Form1Test, ATouchOnAButtonClicksIt) {
+  Write("KavoKey.txt", "Undo,Ctrl,Z\r\nPan,Space,,,latch\r\n");
+  auto form = Start();
+  form->LhWindow = 42;
+  form->Timer1->stop();
+  form->show();
+  QApplication::processEvents();
+  QPointingDevice* finger = QTest::createTouchDevice();
+  const auto touch = [&](int i) {
+    const QWidget* button = form->Buttons()[i];
+    const QPoint at = button->mapTo(form.get(), button->rect().center());
+    QTest::touchEvent(form->windowHandle(), finger).press(0, at);
+    QTest::touchEvent(form->windowHandle(), finger).release(0, at);
+    QApplication::processEvents();
+  };
+  touch(0);
+  touch(1);
+  ASSERT_EQ(input_.sent.size(), 2u);
+  EXPECT_EQ(input_.sent[0], (std::vector<KeyStroke>{Down(17), Down('Z'), Up('Z'), Up(17)}));
+  EXPECT_EQ(input_.sent[1], std::vector<KeyStroke>{Down(0x20)});
+  EXPECT_TRUE(form->Buttons()[1]->Held());
+}
+
+// What assistive tools see: each button named by its caption, described by what it sends,
+// pressed while it holds its keys, and pressed through them as by a click; the strip names the
+// target's whole title.
+TEST_F(Form1Test, AssistiveToolsSeeEachButtonAndPressIt) {
+  Write("KavoKey.txt", "Undo,Ctrl,Z\r\nPan,Space,,,latch\r\n");
+  input_.foreground = 7;
+  input_.titles = {{7, u"terminal"}, {8, QString(200, u'T').toStdU16String()}};
+  auto form = Start();
+  form->show();
+  input_.foreground = 8;
+  form->Timer1Timer();
+  const auto describe = [](QWidget* widget) {
+    return QAccessible::queryAccessibleInterface(widget);
+  };
+  QAccessibleInterface* strip = describe(form->Label1);
+  ASSERT_NE(strip, nullptr);
+  EXPECT_EQ(strip->text(QAccessible::Name), QString(200, u'T'));  // shown cut, named whole
+
+  const struct {
+    int index;
+    const char* name;
+    const char* description;
+  } buttons[] = {{0, "Undo", "Ctrl+Z"}, {1, "Pan", "Space (held)"}};
+  for (const auto& b : buttons) {
+    QAccessibleInterface* button = describe(form->Buttons()[b.index]);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->role(), QAccessible::Button);
+    EXPECT_EQ(button->text(QAccessible::Name), b.name);
+    EXPECT_EQ(button->text(QAccessible::Description), b.description);
+    EXPECT_FALSE(button->state().pressed) << b.name;
+    QAccessibleActionInterface* actions = button->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    EXPECT_EQ(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    actions->doAction(QAccessibleActionInterface::pressAction());
+  }
+  ASSERT_EQ(input_.sent.size(), 2u);
+  EXPECT_EQ(input_.sent[0], (std::vector<KeyStroke>{Down(17), Down('Z'), Up('Z'), Up(17)}));
+  EXPECT_EQ(input_.sent[1], std::vector<KeyStroke>{Down(0x20)});
+  EXPECT_EQ(input_.raised, (std::vector<platform::WindowHandle>{8, 8}));
+  EXPECT_TRUE(describe(form->Buttons()[1])->state().pressed);  // the latch holds Space
+  form->ReAcquireClick();
+  EXPECT_FALSE(describe(form->Buttons()[1])->state().pressed);
 }
 
 TEST_F(Form1Test, ButtonsSendTheLineTheyWereBuiltFromUntilTheBarIsRebuilt) {

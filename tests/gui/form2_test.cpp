@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -69,8 +70,7 @@ class SettingsTest : public test::BarFixture {
   }
   QStringList Entries() const {
     QStringList entries;
-    for (int i = 0; i < form2_->ListBox1->count(); ++i)
-      entries << form2_->ListBox1->item(i)->text();
+    for (int i = 0; i < form2_->ListBox1->count(); ++i) entries << form2_->ListBox1->Text(i);
     return entries;
   }
 
@@ -105,6 +105,28 @@ TEST_F(SettingsTest, ShowingListsTheBindingsAndTheLookOfTheBar) {
   form2_->show();  // shown again: listed once, nothing selected
   EXPECT_EQ(Entries().size(), 3);
   EXPECT_EQ(form2_->ListBox1->currentRow(), -1);
+}
+
+// Every control a user can reach has a name for assistive tools: its own text, its label's, or
+// one given where no label stands beside it.
+TEST_F(SettingsTest, EveryControlHasANameForAssistiveTools) {
+  Start();
+  form2_->show();
+  int named = 0;
+  for (QWidget* control : form2_->findChildren<QWidget*>()) {
+    if (control->focusPolicy() == Qt::NoFocus || !control->isVisibleTo(form2_.get())) continue;
+    if (control->inherits("QScrollArea") || control->inherits("QScrollBar")) continue;
+    QAccessibleInterface* described = QAccessible::queryAccessibleInterface(control);
+    ASSERT_NE(described, nullptr);
+    EXPECT_FALSE(described->text(QAccessible::Name).isEmpty())
+        << control->metaObject()->className() << " " << control->geometry().x() << ","
+        << control->geometry().y();
+    ++named;
+  }
+  EXPECT_GT(named, 10);
+  EXPECT_EQ(
+      QAccessible::queryAccessibleInterface(form2_->SpinBgh->Editor())->text(QAccessible::Name),
+      "Horizontal Gap");
 }
 
 TEST_F(SettingsTest, KeyChoosersOfferTheNamesInOrder) {
@@ -374,6 +396,38 @@ TEST_F(SettingsTest, DeleteUpAndDownKeepListAndKeyListInStep) {
   form2_->DelBtn->click();
   EXPECT_EQ(boxes_, std::vector<std::string>{"リストのインデックスが範囲を超えています (-1)"});
   EXPECT_EQ(form1_->KeyMenu->Count(), 2);
+}
+
+// A key list of many thousand lines: the list shows it whole, scrolled to its end, and the
+// buttons edit its last lines as they edit a short list's.
+TEST_F(SettingsTest, ALongListShowsEveryLineAndItsButtonsWorkAtItsEnd) {
+  std::string keys;
+  for (int i = 0; i < 100000; ++i) keys += "K" + std::to_string(i) + ",Ctrl,Z\r\n";
+  Start(keys);
+  form2_->show();
+  QListView* list = form2_->ListBox1;
+  ASSERT_EQ(form2_->ListBox1->count(), 100000);
+  list->scrollToBottom();
+  QApplication::processEvents();
+  const QModelIndex last = list->model()->index(99999, 0);
+  EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(last)));
+  EXPECT_EQ(last.data().toString(), "K99999\tCtrl\tZ");
+
+  form2_->ListBox1->setCurrentRow(99999);
+  form2_->UpBtn->click();
+  EXPECT_EQ(form1_->KeyMenu->Line(99998), u"K99999,Ctrl,Z");
+  EXPECT_EQ(form2_->ListBox1->Text(99998), "K99999\tCtrl\tZ");
+  EXPECT_EQ(form2_->ListBox1->currentRow(), 99998);
+  form2_->DownBtn->click();
+  EXPECT_EQ(form1_->KeyMenu->Line(99999), u"K99999,Ctrl,Z");
+  form2_->DelBtn->click();
+  EXPECT_EQ(form1_->KeyMenu->Count(), 99999);
+  EXPECT_EQ(form2_->ListBox1->count(), 99999);
+  EXPECT_EQ(form2_->ListBox1->Text(99998), "K99998\tCtrl\tZ");
+  form2_->Edit1->setText("Last");
+  form2_->AddBtn->click();
+  EXPECT_EQ(form2_->ListBox1->Text(99999), "Last\tCtrl");
+  EXPECT_TRUE(boxes_.empty());
 }
 
 TEST_F(SettingsTest, FirstShowingCentresTheOuterRectangleAndFitsTheScreen) {

@@ -4,6 +4,11 @@
 // "SYSKEYDOWN 18", "ACTIVE", "INACTIVE", "BUTTONDOWN 1", "BUTTONUP 1".
 //
 //   kavo_key_target_win32.exe TITLE LOGFILE [X Y]
+//
+// Or, to read another program's window as the system sees it: writes the value of the window
+// property NAME of the window titled TITLE to LOGFILE ("none" where it has no such property).
+//
+//   kavo_key_target_win32.exe --property TITLE NAME LOGFILE
 
 #include <windows.h>
 
@@ -63,9 +68,28 @@ std::wstring Wide(const char* utf8) {
   return text;
 }
 
+int WriteProperty(const char* title, const char* name, const char* path) {
+  const HWND window = FindWindowW(nullptr, Wide(title).c_str());
+  if (!window) return 1;
+  std::FILE* out = std::fopen(path, "wb");
+  if (!out) return 1;
+  const HANDLE value = GetPropW(window, Wide(name).c_str());
+  if (value) {
+    std::fprintf(out, "%llu\n",
+                 static_cast<unsigned long long>(reinterpret_cast<ULONG_PTR>(value)));
+  } else {
+    std::fputs("none\n", out);
+  }
+  std::fclose(out);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 5 && std::string(argv[1]) == "--property") {
+    return WriteProperty(argv[2], argv[3], argv[4]);
+  }
   if (argc < 3) {
     std::fprintf(stderr, "usage: %s TITLE LOGFILE [X Y]\n", argv[0]);
     return 2;

@@ -173,6 +173,19 @@ TEST(Win32Input, TheForegroundWindowItsTitleAndItsProcess) {
   EXPECT_EQ(desktop->Tracking().WindowTitle(handle), std::u16string(259, u'T'));
 }
 
+// The bar's window: a task-bar button of its own, never activated, and a pen held on it is no
+// right-click (the tablet window property that turns press-and-hold off).
+TEST(Win32Input, TheBarsWindowHasItsButtonTakesNoActivationAndNoPressAndHold) {
+  TargetWindow bar(L"Form1");
+  const auto desktop = platform::MakeDesktop("windows");
+  desktop->Shell().TakeAsMainWindow(reinterpret_cast<platform::WindowHandle>(bar.hwnd()));
+  const LONG_PTR style = GetWindowLongPtrW(bar.hwnd(), GWL_EXSTYLE);
+  EXPECT_EQ(style & (WS_EX_APPWINDOW | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW),
+            WS_EX_APPWINDOW | WS_EX_NOACTIVATE);
+  const HANDLE pen = GetPropW(bar.hwnd(), L"MicrosoftTabletPenServiceProperty");
+  EXPECT_EQ(reinterpret_cast<ULONG_PTR>(pen), 1u);  // TABLET_DISABLE_PRESSANDHOLD
+}
+
 TEST(Win32Input, BindingsArriveAsTheirExactKeyMessages) {
   TargetWindow target(L"Kavo target");
   const auto desktop = platform::MakeDesktop("windows");

@@ -175,6 +175,19 @@ TEST_F(WineBarTest, AProgramsOwnSetReplacesTheButtonsWhenItBecomesTheTarget) {
   EXPECT_EQ(AwaitKeys("Canvas", 3), (Messages{"KEYDOWN 66", "CHAR 98", "KEYUP 66"}));
 }
 
+// A pen or a finger held on a button just presses it: the bar's window carries the tablet
+// property that turns the system's press-and-hold (its ring, then a right-click) off.
+TEST_F(WineBarTest, ThePensPressAndHoldIsOffOverTheBar) {
+  StartBar();
+  const std::string out = folder_ + "/property.txt";
+  const auto probe = Wine(
+      {Env("KAVO_WINDOWS_TARGET"), "--property", "Form1", "MicrosoftTabletPenServiceProperty", out},
+      folder_);
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(out) && !test::ReadBytes(out).empty(); }, 30s))
+      << probe->Errors();
+  EXPECT_EQ(test::ReadBytes(out), "1\n");  // TABLET_DISABLE_PRESSANDHOLD
+}
+
 TEST_F(WineBarTest, ASecondStartBringsTheRunningBarForwardAndEnds) {
   StartBar();
   const auto second = Wine({folder_ + "/Kavo/kavo.exe"}, folder_ + "/Kavo");

@@ -102,17 +102,26 @@ Injection Send(std::vector<INPUT>& inputs, std::size_t* sent = nullptr,
       "more rights than the bar.");
 }
 
+// The tablet window property and its press-and-hold flag (tpcshrd.h; MinGW's copy lacks the
+// property's name).
+constexpr wchar_t kTabletPenServiceProperty[] = L"MicrosoftTabletPenServiceProperty";
+constexpr DWORD kTabletDisablePressAndHold = 0x00000001;
+
 // The bar's own window: Qt gives a frameless window no task-bar button of its own (nor, under
 // Wine, a place among the window manager's windows, so nothing could close it from there).
 class Win32WindowShell final : public ToolkitShell {
  public:
   Win32WindowShell() : ToolkitShell(false) {}
   // A window that is never activated, not even by a click on it, yet has its task-bar button.
+  // A pen or a finger held on a button just presses it: Windows would otherwise draw its ring
+  // and turn the hold into a right-click, which a latch held with a pen must not become.
   void TakeAsMainWindow(WindowHandle window) override {
     const HWND hwnd = ToHwnd(window);
     const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
     SetWindowLongPtrW(hwnd, GWL_EXSTYLE,
                       (style & ~WS_EX_TOOLWINDOW) | WS_EX_APPWINDOW | WS_EX_NOACTIVATE);
+    SetPropW(hwnd, kTabletPenServiceProperty,
+             reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(kTabletDisablePressAndHold)));
   }
   // A menu of a window that is not in front stays open through clicks into other programs and
   // never sees Escape. The click on the bar lets the bar take the front.
