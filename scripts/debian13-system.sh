@@ -30,7 +30,7 @@ packages=(
   kwin-wayland sway grim weston wayland-utils libgl1-mesa-dri
   fonts-noto-cjk locales imagemagick
   xvfb xauth xserver-common xfonts-base x11-xkb-utils x11-xserver-utils openbox xcompmgr xdotool
-  wmctrl x11-utils xvkbd
+  wmctrl x11-utils xvkbd at-spi2-core python3-pyatspi
 )
 user=kavo-dev
 uid=1500
