@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <vector>
 
 #include "base/text_codec.h"
 #include "figure_reporter.h"
@@ -127,18 +128,26 @@ void BM_OpenSettings(benchmark::State& state) {
   ShownBar bar(static_cast<int>(state.range(0)));
   const long before = kavo::bench::StatusField(getpid(), "VmRSS");
   long most = before;
+  std::vector<double> whole;
   for (auto _ : state) {
+    const auto start = kavo::bench::Clock::now();
     auto settings = std::make_unique<kavo::TForm2>(bar.form.SettingsWindowOwner());
     settings->show();
     QApplication::processEvents();
-    most = std::max(most, kavo::bench::StatusField(getpid(), "VmRSS"));
     state.PauseTiming();
+    // The rest of the list is laid out while the window is shown: until its last row has a place.
+    QListView* list = settings->ListBox1;
+    const QModelIndex last = list->model()->index(list->model()->rowCount() - 1, 0);
+    while (!list->visualRect(last).isValid()) QApplication::processEvents();
+    whole.push_back(kavo::bench::Ms(kavo::bench::Clock::now() - start));
+    most = std::max(most, kavo::bench::StatusField(getpid(), "VmRSS"));
     settings.reset();
     QApplication::processEvents();
     state.ResumeTiming();
   }
   state.counters["process_MB"] = static_cast<double>(before) / 1024;
   state.counters["added_MB"] = static_cast<double>(most - before) / 1024;
+  state.counters["laid_out_ms"] = kavo::bench::Median(whole);
 }
 BENCHMARK(BM_OpenSettings)->Arg(4)->Arg(100000)->Arg(2400000)->Unit(benchmark::kMillisecond);
 
@@ -155,6 +164,7 @@ class TargetReporter : public kavo::bench::FigureReporter {
       Time(std::string("settings window opened over ") + lines + " lines", name);
       Counter("  memory before (MB)", name, "process_MB");
       Counter("  added by the opening (MB)", name, "added_MB");
+      Counter("  the whole list laid out, while shown (ms)", name, "laid_out_ms");
     }
     Difference("settings window, 100,000 vs 4 lines (target: under 100 ms more)",
                "BM_OpenSettings/100000", "BM_OpenSettings/4");

@@ -77,8 +77,12 @@ class TKeyListBox::Model : public QAbstractListModel {
 
 TKeyListBox::TKeyListBox(std::function<KeyList*()> keys, QWidget* parent)
     : QListView(parent), model_(new Model(std::move(keys), this)) {
-  // Every row is one line of text: the view measures one and lays out the rest by arithmetic.
+  // Every row is one line of text: the view measures one and lays out the rest by arithmetic,
+  // a few thousand rows at a time between other events, so that a list of millions of lines
+  // shows at once and scrolls while the rest is laid out.
   setUniformItemSizes(true);
+  setLayoutMode(QListView::Batched);
+  setBatchSize(5000);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setModel(model_);

@@ -407,10 +407,13 @@ TEST_F(SettingsTest, ALongListShowsEveryLineAndItsButtonsWorkAtItsEnd) {
   form2_->show();
   QListView* list = form2_->ListBox1;
   ASSERT_EQ(form2_->ListBox1->count(), 100000);
-  list->scrollToBottom();
-  QApplication::processEvents();
+  // Laid out a few thousand rows at a time while the window is already shown: the end is
+  // reached a moment later.
   const QModelIndex last = list->model()->index(99999, 0);
-  EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(last)));
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    list->scrollToBottom();
+    return list->viewport()->rect().contains(list->visualRect(last));
+  }));
   EXPECT_EQ(last.data().toString(), "K99999\tCtrl\tZ");
 
   form2_->ListBox1->setCurrentRow(99999);
