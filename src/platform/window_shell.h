@@ -48,6 +48,9 @@ class WindowShell {
   // Whether a drag of the window is the desktop's to do: it moves the window with the pointer
   // itself, exactly, where the window would lag behind moving itself.
   virtual bool DragsWindows() const { return PlacesWindows(); }
+  // The window's place is about to be saved: where the desktop moves the window itself (a drag
+  // it does) and tells the bar afterwards, the bar learns the place now, not with that news.
+  virtual void CatchUp(WindowHandle) {}
   // The bar's window, made and not yet shown: the desktop lists it as the program's own window
   // (a task-bar button, the task bar's close).
   virtual void TakeAsMainWindow(WindowHandle window) = 0;

@@ -177,6 +177,7 @@ void TForm1::FormClose() {
   ReleaseHeldKeys();
   logic_.Files().Close();
   settingsTimer_->stop();
+  desktop_.Shell().CatchUp(static_cast<platform::WindowHandle>(winId()));
   SaveSettings();
 }
 

@@ -621,6 +621,16 @@ TEST_F(Form1Test, CloseWritesTheSettingsAndReportsAFileThatCannotBeWritten) {
             "Height=25\r\nCorner=5\r\nHGap=2\r\nVGap=2\r\nShadow=1\r\n\r\n[Target]\r\n"
             "Follow=0\r\n\r\n");
   EXPECT_TRUE(boxes_.empty());
+  {
+    // A drag the desktop did, whose end the bar learns only as it closes: that place is saved.
+    auto form = Start();
+    form->show();
+    input_.catchUp = [&] { form->move(40, 60); };
+    form->close();
+    input_.catchUp = nullptr;
+  }
+  EXPECT_EQ(test::ReadBytes(dir_.Native("Kavo.ini")).substr(0, 25),
+            "[Form]\r\nTop=60\r\nLeft=40\r\n");
 
   test::SetReadOnly(dir_.Native("Kavo.ini"));
   auto form = Start();

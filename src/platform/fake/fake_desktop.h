@@ -2,6 +2,7 @@
 // A desktop that records what it is asked to do, for the windows' tests: every role at once,
 // with the state a test sets and reads in plain fields.
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -77,6 +78,9 @@ class FakeDesktop final : public Desktop,
   bool CompositorRunning() override { return compositor; }
   bool PlacesWindows() const override { return false; }
   void TakeAsMainWindow(WindowHandle window) override { mainWindow = window; }
+  void CatchUp(WindowHandle) override {
+    if (catchUp) catchUp();
+  }
   void ShowOnAllDesktops(WindowHandle window) override { onAllDesktops = window; }
   std::optional<Margins> FrameExtents(WindowHandle) override { return frame; }
   void SetListener(WindowShell::Listener* l) override { shellListener = l; }
@@ -95,6 +99,8 @@ class FakeDesktop final : public Desktop,
   WindowHandle mainWindow = 0;
   WindowHandle onAllDesktops = 0;
   std::optional<Margins> frame;
+  // What the desktop did to the bar's window that its news has not told yet (CatchUp).
+  std::function<void()> catchUp;
   WindowTracking::Listener* listener = nullptr;
   WindowShell::Listener* shellListener = nullptr;
   Activity watchingActivity;

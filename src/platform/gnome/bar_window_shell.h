@@ -23,6 +23,8 @@ class BarWindowShell final : public QObject, public ToolkitShell {
   bool DragsWindows() const override { return true; }
   void TakeAsMainWindow(WindowHandle window) override;
   void ShowOnAllDesktops(WindowHandle) override { Place(); }
+  // The shell's drag ends by news that may come after the bar closed.
+  void CatchUp(WindowHandle) override { extension_.CatchUp(); }
   std::optional<Margins> FrameExtents(WindowHandle) override { return Margins{}; }
 
  protected:

@@ -242,6 +242,16 @@ bool ShellExtension::Call(sd_bus_message* call, std::string& why) {
   return sent >= 0;
 }
 
+void ShellExtension::CatchUp() {
+  if (!known_) return;
+  Message call(NewCall("Watch"));  // the admitted bar's Watch answers with the windows at once
+  sd_bus_message* reply = nullptr;
+  if (call && sd_bus_call(bus_, call.get(), kCallTimeoutUs, nullptr, &reply) >= 0) {
+    TakeWindows(reply);
+  }
+  sd_bus_message_unref(reply);
+}
+
 void ShellExtension::KeepBar(const std::string& title, int x, int y) {
   bar_ = {title, x, y};
   barSettled_ = false;

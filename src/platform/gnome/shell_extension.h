@@ -57,6 +57,9 @@ class ShellExtension final : public wayland::WindowSource {
   // Keeps the bar's window with this title above the others, on every workspace and at this
   // place, from the moment the extension knows the bar.
   void KeepBar(const std::string& title, int x, int y);
+  // Asks the shell for the windows as they stand now, rather than waiting for its next news of
+  // them (which the end of a drag may still be on its way in).
+  void CatchUp();
   // Called when the shell reports the bar's window elsewhere than asked (the user dragged it).
   void OnBarMoved(std::function<void(int x, int y)> moved) { barMoved_ = std::move(moved); }
   // Calls a method of the extension and waits for its answer; false (and why) when it failed.
