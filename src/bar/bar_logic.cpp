@@ -4,6 +4,8 @@
 
 #include "bar/button_keys.h"
 #include "base/text_codec.h"
+#include "bindings/program_sets.h"
+#include "platform/files.h"
 
 namespace kavo {
 
@@ -100,6 +102,14 @@ void BarLogic::FollowProgram() {
   if (!changed) return;
   Release();
   view_.KeysReplaced();
+  view_.ShowTitle();
+}
+
+void BarLogic::SaveForProgram(const std::function<bool(const std::u16string& setName)>& replace) {
+  const std::u16string path = files_.ProgramSetFile();
+  if (target_ == 0 || path.empty()) return;
+  if (platform::IsExistingFile(path) && !replace(SetFileName(files_.Program()))) return;
+  files_.SaveForProgram();
   view_.ShowTitle();
 }
 

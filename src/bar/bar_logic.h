@@ -80,6 +80,10 @@ class BarLogic {
 
   // The target's program may have changed: its own set, or the base file, is in use now.
   void FollowProgram();
+  // SaveKeyBindForApp: the list to the target's program's own set, which is then in use. Where
+  // that set exists already, replace is asked first with its file name; false keeps it. Nothing
+  // without a target or without a program name.
+  void SaveForProgram(const std::function<bool(const std::u16string& setName)>& replace);
   // The list was written, or the settings window closed: a set that waited for the window's
   // edits is looked at again.
   void EditsDone();

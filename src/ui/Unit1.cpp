@@ -10,7 +10,6 @@
 
 #include "bar/title_look.h"
 #include "base/text_codec.h"
-#include "platform/files.h"
 #include "platform/system.h"
 #include "settings/home_folder.h"
 #include "ui/Unit2.h"
@@ -290,8 +289,9 @@ void TForm1::ProgramKnown(bool known) {
   SaveForAppMenu->setEnabled(known);
 }
 
+// The logic has let go of held keys already.
 void TForm1::KeysReplaced() {
-  RefreshBtn();
+  buttonBar_->Rebuild();
   RefillSettings();
 }
 
@@ -448,16 +448,10 @@ void TForm1::CloseMenuClick() {
 }
 
 void TForm1::SaveForAppMenuClick() {
-  // The target's program, as the menu item's state says.
-  const std::u16string path = logic_.Files().ProgramSetFile();
-  if (LhWindow == 0 || path.empty()) return;
-  if (platform::IsExistingFile(path) &&
-      !AskYesNo(QStringLiteral("%1 already exists. Replace it?")
-                    .arg(QString::fromStdU16String(SetFileName(logic_.Files().Program()))))) {
-    return;
-  }
-  logic_.Files().SaveForProgram();
-  ShowTitle();
+  logic_.SaveForProgram([](const std::u16string& setName) {
+    return AskYesNo(
+        QStringLiteral("%1 already exists. Replace it?").arg(QString::fromStdU16String(setName)));
+  });
 }
 
 void TForm1::MinimizedMenuClick() {

@@ -356,6 +356,18 @@ TEST(BarLogicTest, TheProgramsSetFollowsTheTargetButWaitsForEditsInProgress) {
   EXPECT_EQ(keyFile, dir.File("KavoKey.paint.txt"));
   logic.EditsDone();  // nothing waits any more
   EXPECT_EQ(view.programLater, asked + 1);
+
+  // Saving the program's set: an existing one is replaced only when the user says so.
+  keys->Add(u"Zoom,Ctrl,Plus");
+  std::vector<std::u16string> asked_about;
+  for (const bool yes : {false, true}) {
+    logic.SaveForProgram([&](const std::u16string& name) {
+      asked_about.push_back(name);
+      return yes;
+    });
+  }
+  EXPECT_EQ(asked_about, (std::vector<std::u16string>{u"KavoKey.paint.txt", u"KavoKey.paint.txt"}));
+  EXPECT_EQ(test::ReadBytes(dir.Native("KavoKey.paint.txt")), "Pan,Space\r\nZoom,Ctrl,Plus\r\n");
 }
 
 }  // namespace
