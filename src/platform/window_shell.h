@@ -48,8 +48,10 @@ class WindowShell {
   // Whether a drag of the window is the desktop's to do: it moves the window with the pointer
   // itself, exactly, where the window would lag behind moving itself.
   virtual bool DragsWindows() const { return PlacesWindows(); }
-  // The window's place is about to be saved: where the desktop moves the window itself (a drag
-  // it does) and tells the bar afterwards, the bar learns the place now, not with that news.
+  // The window's place is about to be saved, or the desktop is about to drag the window: where
+  // the desktop moves the window itself and tells the bar afterwards, the bar learns the place
+  // now, not with that news (a drag from a place the bar has not heard of yet is not the user's
+  // to the bar).
   virtual void CatchUp(WindowHandle) {}
   // The bar's window, made and not yet shown: the desktop lists it as the program's own window
   // (a task-bar button, the task bar's close).

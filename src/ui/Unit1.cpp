@@ -381,6 +381,13 @@ void TForm1::Rectangle2Click() {
 }
 
 void TForm1::Rectangle1MouseDown() {
+  StartDrag();
+}
+
+// A desktop that drags the bar itself moves it from where it stands now, which its news may not
+// have told the bar yet.
+void TForm1::StartDrag() {
+  desktop_.Shell().CatchUp(static_cast<platform::WindowHandle>(winId()));
   drag_->StartDrag(pressGlobal_);
 }
 
@@ -388,7 +395,7 @@ void TForm1::FlowLayout1MouseDown() {
   if (InResizeMode()) {
     drag_->StartResize();
   } else {
-    drag_->StartDrag(pressGlobal_);
+    StartDrag();
   }
 }
 

@@ -137,6 +137,7 @@ class TForm1 : public QWidget,
   void SettingMenuClick();
 
   bool InResizeMode() const { return ResizeMenu->isChecked(); }
+  void StartDrag();
 
   // Brings the target back to the front after another window of the bar had the focus.
   void ReturnToTarget();

@@ -110,6 +110,19 @@ class KavoService {
                 this._windowsChanged();
             }),
             global.display.connect('notify::focus-window', () => this._windowsChanged()),
+            // A drag of the bar by the user (the bar asks the shell to move it) puts it where the
+            // drag ends: the bar is kept there from then on, not moved back to the place it
+            // asked for before; nor is it while the drag goes on.
+            global.display.connect('grab-op-begin', (display, window) => {
+                if (this._isKeptBar(window))
+                    this._barWindow.dragged = true;
+            }),
+            global.display.connect('grab-op-end', (display, window) => {
+                if (!this._isKeptBar(window))
+                    return;
+                const rect = window.get_frame_rect();
+                this._barWindow = {title: this._barWindow.title, x: rect.x, y: rect.y};
+            }),
         ];
         allWindows().forEach(window => this._track(window));
     }
@@ -291,10 +304,15 @@ class KavoService {
         this._barWindow = null;
     }
 
+    _isKeptBar(window) {
+        return Boolean(window && this._bar && this._barWindow &&
+            this._isBarWindow(window, this._bar.pid) &&
+            window.get_title() === this._barWindow.title);
+    }
+
     _keepBar(window) {
         const bar = this._barWindow;
-        if (!this._bar || !bar || !this._isBarWindow(window, this._bar.pid) ||
-            window.get_title() !== bar.title)
+        if (!this._isKeptBar(window) || bar.dragged)
             return;
         if (!window.is_above())
             window.make_above();

@@ -19,6 +19,9 @@ constexpr char kIdleMonitorInterface[] = "org.gnome.Mutter.IdleMonitor";
 constexpr std::uint64_t kWatchTimeoutUs = 120'000'000;
 // Any other call is answered at once; a shell that takes longer is stuck.
 constexpr std::uint64_t kCallTimeoutUs = 5'000'000;
+// Catching up is worth a short wait only: it comes as the program ends (which must end within a
+// second) or as a drag begins, and without it the bar keeps what the shell told it last.
+constexpr std::uint64_t kCatchUpTimeoutUs = 250'000;
 // A handle's top bit is set (window_source.h); the shell numbers windows from 1.
 constexpr std::uint64_t kHandleBit = std::uint64_t{1} << 63;
 
@@ -246,7 +249,8 @@ void ShellExtension::CatchUp() {
   if (!known_) return;
   Message call(NewCall("Watch"));  // the admitted bar's Watch answers with the windows at once
   sd_bus_message* reply = nullptr;
-  if (call && sd_bus_call(bus_, call.get(), kCallTimeoutUs, nullptr, &reply) >= 0) {
+  if (call && sd_bus_call(bus_, call.get(), kCatchUpTimeoutUs, nullptr, &reply) >= 0) {
+    Drain();  // news that came before the answer is older than it
     TakeWindows(reply);
   }
   sd_bus_message_unref(reply);
