@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "base/errors.h"
 #include "platform/desktop.h"
@@ -66,15 +67,16 @@ int main(int argc, char** argv) {
 
   const kavo::Home home = kavo::ChooseHome(
       command.home.toStdU16String(), kavo::platform::FolderOf(kavo::platform::ExecutablePath()));
-  kavo::SingleInstance instance(QString::fromStdU16String(home.folder));
-  if (!instance.IsFirst()) {
-    if (instance.AskRunningBarToComeForward()) return 0;
+  std::optional<kavo::SingleInstance> instance(std::in_place,
+                                               QString::fromStdU16String(home.folder));
+  if (!instance->IsFirst()) {
+    if (instance->AskRunningBarToComeForward()) return 0;
     std::fprintf(stderr, "Kavo: a bar for %s is running but does not answer.\n",
                  qPrintable(QString::fromStdU16String(home.folder)));
     return 1;
   }
 
-  const std::unique_ptr<kavo::platform::Desktop> desktop =
+  std::unique_ptr<kavo::platform::Desktop> desktop =
       kavo::platform::MakeDesktop(QGuiApplication::platformName().toStdString());
   if (!desktop->CanType()) std::fprintf(stderr, "Kavo: %s\n", desktop->Problem().c_str());
 
@@ -88,13 +90,24 @@ int main(int argc, char** argv) {
     kavo::ShowStartupError(error, reinterpret_cast<const void*>(&Arguments));
     return 1;
   }
-  QObject::connect(&instance, &kavo::SingleInstance::ComeForwardAsked, form1.get(),
+  QObject::connect(&*instance, &kavo::SingleInstance::ComeForwardAsked, form1.get(),
                    &kavo::TForm1::ComeForward);
   // What the desktop withholds, where the target's title will stand.
   if (!note.empty()) form1->ShowNotice(QString::fromStdString(note));
   form1->show();
   kavo::platform::ListenForCloseRequests();
   const int code = app.exec();
+  const bool sessionEnding = form1->SessionEnding();
   form1.reset();
+  if (sessionEnding) {
+    // The session is going away and the program has a second to end: with the settings written,
+    // the keys let go (the desktop's connection lets go of them as it closes) and the lock given
+    // back, it ends without taking the toolkit down piece by piece, which on a Wayland session of
+    // Qt 6.8 can take longer than that.
+    desktop.reset();
+    instance.reset();
+    std::fflush(nullptr);
+    std::_Exit(code);
+  }
   return code;
 }

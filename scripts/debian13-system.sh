@@ -21,7 +21,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 packages=(
   build-essential cmake ninja-build pkg-config ca-certificates
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-base-private-dev qt6-qpa-plugins qt6-wayland qt6-translations-l10n
+  qt6-base-dev qt6-base-private-dev qt6-qpa-plugins qt6-wayland qt6-translations-l10n qt6-svg-dev
   libuchardet-dev libx11-dev libxtst-dev libxext-dev libxi-dev libxfixes-dev libxdo-dev
   libwayland-dev libxkbcommon-dev nlohmann-json3-dev plasma-wayland-protocols libsystemd-dev
   liblayershellqtinterface-dev layer-shell-qt

@@ -13,7 +13,7 @@ set -euo pipefail
 # X11, Wayland, KDE and systemd pieces the desktops' backends are built from.
 run_packages=(
   build-essential cmake ninja-build pkg-config dpkg-dev file
-  qt6-base-dev qt6-base-private-dev qt6-qpa-plugins qt6-wayland qt6-translations-l10n
+  qt6-base-dev qt6-base-private-dev qt6-qpa-plugins qt6-wayland qt6-translations-l10n qt6-svg-dev
   libuchardet-dev libx11-dev libxtst-dev libxext-dev libxi-dev libxfixes-dev libxdo-dev
   libwayland-dev libxkbcommon-dev plasma-wayland-protocols libsystemd-dev
 )

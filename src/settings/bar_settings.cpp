@@ -28,6 +28,8 @@ constexpr const char16_t* kShadowKey = u"Shadow";
 // The last, written after everything older copies wrote.
 constexpr const char16_t* kFollowSection = u"Target";
 constexpr const char16_t* kFollowKey = u"Follow";
+constexpr const char16_t* kPictureSection = u"Pictures";
+constexpr const char16_t* kPictureKey = u"Show";
 
 }  // namespace
 
@@ -41,6 +43,7 @@ BarSettings ReadBarSettings(TIniStore& ini) {
   }
   s.look.isShadow = ini.ReadBool(kShadowSection, kShadowKey, s.look.isShadow);
   s.follow = ini.ReadBool(kFollowSection, kFollowKey, s.follow);
+  s.look.isPicture = ini.ReadBool(kPictureSection, kPictureKey, s.look.isPicture);
   return s;
 }
 
@@ -52,6 +55,7 @@ void WriteBarSettings(TIniStore& ini, const BarSettings& s) {
   }
   ini.WriteBool(kShadowSection, kShadowKey, s.look.isShadow);
   ini.WriteBool(kFollowSection, kFollowKey, s.follow);
+  ini.WriteBool(kPictureSection, kPictureKey, s.look.isPicture);
 }
 
 }  // namespace kavo

@@ -16,6 +16,9 @@ struct ButtonLook {
   std::int32_t Bgh = 2;   // horizontal gap between buttons
   std::int32_t Bgv = 2;   // vertical gap between buttons
   bool isShadow = true;   // whether the button area casts a shadow
+  // Whether buttons show their pictures (icons/<caption>.svg beside the key file, the defaults'
+  // own) in place of their captions; [Pictures] Show, a section of its own.
+  bool isPicture = true;
 
   bool operator==(const ButtonLook&) const = default;
 };

@@ -86,7 +86,8 @@ void TForm1::BuildComponents() {
   ResizeGrip->setCursor(Qt::SizeFDiagCursor);
   ResizeGrip->hide();
 
-  buttonBar_ = new TButtonBar(ButtonArea, FlowLayout1, [this] { return KeyMenu.get(); });
+  buttonBar_ = new TButtonBar(
+      ButtonArea, FlowLayout1, [this] { return KeyMenu.get(); }, [this] { return KeyFile; });
   connect(buttonBar_, &TButtonBar::Clicked, this,
           [this](TCornerButton* button) { RunGuarded([this, button] { ButtonClick(button); }); });
   shaper_ = new TWindowShaper(*this, desktop_.Shell(), Layout1, {Rectangle2, Label1, Rectangle1},
@@ -447,6 +448,8 @@ SettingsOwner TForm1::SettingsWindowOwner() {
   owner.closed = [this] { SettingsWindowClosed(); };
   owner.shell = &desktop_.Shell();
   owner.barPlace = [this] { return isVisible() ? std::optional(geometry()) : std::nullopt; };
+  owner.picturesFolder = [this] { return buttonBar_->PicturesFolder(); };
+  owner.picturesChanged = [this] { buttonBar_->RefreshPictures(); };
   return owner;
 }
 

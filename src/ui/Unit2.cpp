@@ -12,10 +12,17 @@
 #include <functional>
 #include <utility>
 
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+
+#include "bar/picture_name.h"
 #include "bindings/comma_rule.h"
 #include "bindings/key_names.h"
 #include "bindings/key_strokes.h"
+#include "ui/button_pictures.h"
 #include "ui/error_guard.h"
+#include "ui/question_box.h"
 #include "ui/screen_geometry.h"
 
 namespace kavo {
@@ -128,12 +135,20 @@ TForm2::TForm2(SettingsOwner owner, QWidget* parent)
   SpinBgh = Place(new TNumberBox(GroupBox1), 24, 104, 70, 22);
   SpinBgv = Place(new TNumberBox(GroupBox1), 112, 104, 70, 22);
   ShadowCheck = Place(new QCheckBox(QStringLiteral("Shadow"), GroupBox1), 192, 104, 73, 19);
+  PictureCheck = Place(new QCheckBox(QStringLiteral("Pictures"), GroupBox1), 192, 80, 81, 19);
 
   Layout1 = Place(new QWidget(page), 16, 152, 281, 217);
   Layout2 = Place(new QWidget(Layout1), 0, 0, 281, 81);
   Edit1 = Place(new QLineEdit(Layout2), 16, 8, 100, 22);
   Edit1->setPlaceholderText(QStringLiteral("Caption"));
   AddBtn = Place(new QPushButton(QStringLiteral("Add"), Layout2), 144, 8, 80, 22);
+  // The selected line's picture, shown on its button in place of the caption.
+  PictureBtn = Place(new QPushButton(QStringLiteral("Picture"), Layout2), 232, 8, 49, 22);
+  auto* pictureMenu = new QMenu(PictureBtn);
+  ChoosePictureItem = pictureMenu->addAction(QStringLiteral("Choose..."));
+  RemovePictureItem = pictureMenu->addAction(QStringLiteral("Remove"));
+  PictureBtn->setMenu(pictureMenu);
+  connect(pictureMenu, &QMenu::aboutToShow, this, [this] { EnablePictureItems(); });
   ComboBox1 = Place(new QComboBox(Layout2), 16, 40, 65, 22);
   ComboBox2 = Place(new QComboBox(Layout2), 88, 40, 65, 22);
   ComboBox3 = Place(new QComboBox(Layout2), 160, 40, 65, 22);
@@ -188,10 +203,11 @@ TForm2::TForm2(SettingsOwner owner, QWidget* parent)
   setFixedSize(content_->size());
   scroll_->setGeometry(rect());
 
-  // Focus order of the design.
-  QWidget* const order[] = {ComboBox1, ComboBox2, ComboBox3,   ModeBox, Edit1,  AddBtn,
-                            ListBox1,  ApplyBtn,  DelBtn,      SpinBc,  SpinBh, SpinBgv,
-                            SpinBgh,   SpinBw,    ShadowCheck, UpBtn,   DownBtn};
+  // Focus order of the design; the pictures' controls come after the design's own.
+  QWidget* const order[] = {ComboBox1, ComboBox2, ComboBox3,    ModeBox,   Edit1,
+                            AddBtn,    ListBox1,  ApplyBtn,     DelBtn,    SpinBc,
+                            SpinBh,    SpinBgv,   SpinBgh,      SpinBw,    ShadowCheck,
+                            UpBtn,     DownBtn,   PictureCheck, PictureBtn};
   for (std::size_t i = 1; i < std::size(order); ++i) {
     QWidget::setTabOrder(order[i - 1], order[i]);
   }
@@ -202,6 +218,8 @@ TForm2::TForm2(SettingsOwner owner, QWidget* parent)
   connect(UpBtn, &QPushButton::clicked, this, Guarded([this] { UpBtnClick(); }));
   connect(DownBtn, &QPushButton::clicked, this, Guarded([this] { DownBtnClick(); }));
   connect(ApplyBtn, &QPushButton::clicked, this, Guarded([this] { ApplyBtnClick(); }));
+  connect(ChoosePictureItem, &QAction::triggered, this, Guarded([this] { ChoosePictureClick(); }));
+  connect(RemovePictureItem, &QAction::triggered, this, Guarded([this] { RemovePictureClick(); }));
 }
 
 TForm2::~TForm2() {
@@ -232,19 +250,21 @@ void TForm2::FitTexts() {
       {Label3, toEdge(Label3, kGroupClear), label(Label3)},
       // Apart from the next label, which starts where this one's box ends.
       {Label4, upTo(Label4, Label5, 2 * kClear), label(Label4)},
-      {Label5, upTo(Label5, ShadowCheck, 0), label(Label5)},
+      {Label5, upTo(Label5, PictureCheck, 0), label(Label5)},
       {SpinBw, upTo(SpinBw, SpinBh, kClear), box(SpinBw)},
       {SpinBh, upTo(SpinBh, SpinBc, kClear), box(SpinBh)},
       {SpinBc, toEdge(SpinBc, kGroupClear), box(SpinBc)},
       {SpinBgh, upTo(SpinBgh, SpinBgv, kClear), box(SpinBgh)},
       {SpinBgv, upTo(SpinBgv, ShadowCheck, kClear), box(SpinBgv)},
       {ShadowCheck, toEdge(ShadowCheck, kGroupClear), hint(ShadowCheck)},
+      {PictureCheck, toEdge(PictureCheck, kGroupClear), hint(PictureCheck)},
       {Edit1, upTo(Edit1, AddBtn, kClear),
        [this] { return TextWidth(Edit1, Edit1->placeholderText()) + 14; }},
       {ComboBox1, upTo(ComboBox1, ComboBox2, kClear), hint(ComboBox1)},
       {ComboBox2, upTo(ComboBox2, ComboBox3, kClear), hint(ComboBox2)},
       {ComboBox3, upTo(ComboBox3, ModeBox, kClear), hint(ComboBox3)},
-      {AddBtn, toEdge(AddBtn, kClear), button(AddBtn)},
+      {AddBtn, upTo(AddBtn, PictureBtn, kClear), button(AddBtn)},
+      {PictureBtn, toEdge(PictureBtn, 0), [this] { return ButtonWidth(PictureBtn) + 16; }},
       {DelBtn, upTo(DelBtn, UpBtn, kClear), button(DelBtn)},
       {UpBtn, upTo(UpBtn, DownBtn, 0), button(UpBtn)},
       {DownBtn, upTo(DownBtn, ApplyBtn, kClear), button(DownBtn)},
@@ -336,6 +356,7 @@ void TForm2::FormShow() {
   SpinBgh->SetValue(look.Bgh);
   SpinBgv->SetValue(look.Bgv);
   ShadowCheck->setChecked(look.isShadow);
+  PictureCheck->setChecked(look.isPicture);
 }
 
 void TForm2::AddBtnClick() {
@@ -351,6 +372,54 @@ void TForm2::AddBtnClick() {
   if (mode != HoldMode::Tap) fields.emplace_back(ModeField(mode));
   // Quoted where a field needs it, so a caption with a comma or the "," key read back as typed.
   ListBox1->AddLine(JoinFields(fields));
+}
+
+QString TForm2::SelectedCaption() const {
+  const KeyList* keys = owner_.keys ? owner_.keys() : nullptr;
+  const int i = SelectedIndex();
+  if (!keys || i < 0 || i >= keys->Count()) return {};
+  const std::vector<std::u16string> fields = SplitFields(keys->Line(i));
+  return fields.empty() ? QString() : QString::fromStdU16String(fields[0]);
+}
+
+void TForm2::EnablePictureItems() {
+  const QString caption = SelectedCaption();
+  const bool named = !PictureStem(caption.toStdU16String()).empty() && owner_.picturesFolder;
+  ChoosePictureItem->setEnabled(named);
+  TButtonPictures pictures;
+  if (named) pictures.Look(owner_.picturesFolder());
+  RemovePictureItem->setEnabled(named && !pictures.FileFor(caption).isEmpty());
+}
+
+// The file is checked to be a picture the bar can show before it is copied.
+void TForm2::ChoosePictureClick() {
+  const QString caption = SelectedCaption();
+  if (PictureStem(caption.toStdU16String()).empty() || !owner_.picturesFolder) return;
+  TFileDialog& dialog = pictureDialog_;
+  if (dialog.NameFilters.isEmpty()) {
+    QStringList patterns;
+    for (const QString& extension : TButtonPicture::Extensions())
+      patterns << QStringLiteral("*.") + extension;
+    dialog.NameFilters = {QStringLiteral("Pictures (%1)").arg(patterns.join(QLatin1Char(' '))),
+                          QStringLiteral("All files (*)")};
+  }
+  if (!dialog.Execute(this, QDir::homePath())) return;
+  const QString suffix = QFileInfo(dialog.FileName).suffix().toLower();
+  if (!TButtonPicture::Extensions().contains(suffix) || !TButtonPicture::Load(dialog.FileName)) {
+    Tell(QStringLiteral("%1 is not a picture the bar can show (%2).")
+             .arg(QDir::toNativeSeparators(dialog.FileName),
+                  TButtonPicture::Extensions().join(QStringLiteral(", ")).toUpper()));
+    return;
+  }
+  TButtonPictures::Install(owner_.picturesFolder(), caption, dialog.FileName);
+  if (owner_.picturesChanged) owner_.picturesChanged();
+}
+
+void TForm2::RemovePictureClick() {
+  const QString caption = SelectedCaption();
+  if (caption.isEmpty() || !owner_.picturesFolder) return;
+  TButtonPictures::Remove(owner_.picturesFolder(), caption);
+  if (owner_.picturesChanged) owner_.picturesChanged();
 }
 
 void TForm2::DelBtnClick() {
@@ -384,6 +453,7 @@ void TForm2::ApplyBtnClick() {
   look.Bgh = SpinBgh->Value();
   look.Bgv = SpinBgv->Value();
   look.isShadow = ShadowCheck->isChecked();
+  look.isPicture = PictureCheck->isChecked();
   owner_.apply(look);
 }
 

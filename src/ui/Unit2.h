@@ -16,6 +16,7 @@
 #include "bindings/key_list.h"
 #include "platform/window_shell.h"
 #include "settings/bar_settings.h"
+#include "ui/file_dialog.h"
 #include "ui/key_list_box.h"
 #include "widgets/number_box.h"
 
@@ -36,6 +37,10 @@ struct SettingsOwner {
   // it is shown, which the window opens beside rather than over.
   platform::WindowShell* shell = nullptr;
   std::function<std::optional<QRect>()> barPlace;
+  // The folder of the buttons' pictures beside the key file in use, and the news that a picture
+  // there was chosen or removed.
+  std::function<QString()> picturesFolder;
+  std::function<void()> picturesChanged;
 };
 
 class TForm2 : public QWidget {
@@ -48,34 +53,38 @@ class TForm2 : public QWidget {
   static const std::vector<QString>& KeyNames();
 
   // The button look, in the "Button" group at the top.
-  QGroupBox* GroupBox1 = nullptr;    // the group
-  QLabel* Label1 = nullptr;          // "Width"
-  QLabel* Label2 = nullptr;          // "Height"
-  QLabel* Label3 = nullptr;          // "Corner"
-  TNumberBox* SpinBw = nullptr;      // button width
-  TNumberBox* SpinBh = nullptr;      // button height
-  TNumberBox* SpinBc = nullptr;      // corner radius
-  QLabel* Label4 = nullptr;          // "Horizontal Gap"
-  QLabel* Label5 = nullptr;          // "Vertical Gap"
-  TNumberBox* SpinBgh = nullptr;     // horizontal gap between buttons
-  TNumberBox* SpinBgv = nullptr;     // vertical gap between buttons
-  QCheckBox* ShadowCheck = nullptr;  // whether the button area casts a shadow
+  QGroupBox* GroupBox1 = nullptr;     // the group
+  QLabel* Label1 = nullptr;           // "Width"
+  QLabel* Label2 = nullptr;           // "Height"
+  QLabel* Label3 = nullptr;           // "Corner"
+  TNumberBox* SpinBw = nullptr;       // button width
+  TNumberBox* SpinBh = nullptr;       // button height
+  TNumberBox* SpinBc = nullptr;       // corner radius
+  QLabel* Label4 = nullptr;           // "Horizontal Gap"
+  QLabel* Label5 = nullptr;           // "Vertical Gap"
+  TNumberBox* SpinBgh = nullptr;      // horizontal gap between buttons
+  TNumberBox* SpinBgv = nullptr;      // vertical gap between buttons
+  QCheckBox* ShadowCheck = nullptr;   // whether the button area casts a shadow
+  QCheckBox* PictureCheck = nullptr;  // whether buttons show their pictures
 
   // The bindings, below the group.
-  QWidget* Layout1 = nullptr;       // holds the two parts below
-  QWidget* Layout2 = nullptr;       // the new binding's controls
-  QLineEdit* Edit1 = nullptr;       // the new binding's caption
-  QPushButton* AddBtn = nullptr;    // adds the new binding to the list
-  QComboBox* ComboBox1 = nullptr;   // its first key
-  QComboBox* ComboBox2 = nullptr;   // its second key, or none
-  QComboBox* ComboBox3 = nullptr;   // its third key, or none
-  QComboBox* ModeBox = nullptr;     // how it sends its keys: Tap, Latch, Toggle
-  QWidget* Layout3 = nullptr;       // the list and its buttons
-  TKeyListBox* ListBox1 = nullptr;  // the key list, a line's fields separated by tabs
-  QPushButton* ApplyBtn = nullptr;  // rebuilds the bar and saves the key file ("Applay")
-  QPushButton* DelBtn = nullptr;    // deletes the selected line
-  QPushButton* UpBtn = nullptr;     // moves the selected line up
-  QPushButton* DownBtn = nullptr;   // moves the selected line down
+  QWidget* Layout1 = nullptr;            // holds the two parts below
+  QWidget* Layout2 = nullptr;            // the new binding's controls
+  QLineEdit* Edit1 = nullptr;            // the new binding's caption
+  QPushButton* AddBtn = nullptr;         // adds the new binding to the list
+  QPushButton* PictureBtn = nullptr;     // its menu chooses or removes the selected line's picture
+  QAction* ChoosePictureItem = nullptr;  // "Choose...": a file copied into the pictures folder
+  QAction* RemovePictureItem = nullptr;  // "Remove": the line's picture file deleted
+  QComboBox* ComboBox1 = nullptr;        // its first key
+  QComboBox* ComboBox2 = nullptr;        // its second key, or none
+  QComboBox* ComboBox3 = nullptr;        // its third key, or none
+  QComboBox* ModeBox = nullptr;          // how it sends its keys: Tap, Latch, Toggle
+  QWidget* Layout3 = nullptr;            // the list and its buttons
+  TKeyListBox* ListBox1 = nullptr;       // the key list, a line's fields separated by tabs
+  QPushButton* ApplyBtn = nullptr;       // rebuilds the bar and saves the key file ("Applay")
+  QPushButton* DelBtn = nullptr;         // deletes the selected line
+  QPushButton* UpBtn = nullptr;          // moves the selected line up
+  QPushButton* DownBtn = nullptr;        // moves the selected line down
 
   // Handlers: showing fills the controls from the bar; the buttons edit the key list in place.
   void FormShow();
@@ -84,6 +93,8 @@ class TForm2 : public QWidget {
   void UpBtnClick();
   void DownBtnClick();
   void ApplyBtnClick();
+  void ChoosePictureClick();
+  void RemovePictureClick();
 
   // Shows the bar's key list anew: each line's fields joined by tabs.
   void RefillList();
@@ -109,11 +120,16 @@ class TForm2 : public QWidget {
 
  private:
   void FitTexts();
+  // The caption of the selected line; empty when none is selected or it has none.
+  QString SelectedCaption() const;
+  // Which of the picture menu's items can act on the selected line.
+  void EnablePictureItems();
   void PlaceFirstTime();
   SettingsOwner owner_;
   QScrollArea* scroll_ = nullptr;
   QWidget* content_ = nullptr;
   bool placed_ = false;
+  TFileDialog pictureDialog_{TFileDialog::Kind::Open};
 };
 
 // The settings window, while it exists (made when the menu first asks for it).

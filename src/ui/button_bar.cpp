@@ -10,8 +10,13 @@
 
 namespace kavo {
 
-TButtonBar::TButtonBar(TPressArea* area, TFlowLayout* layout, std::function<const KeyList*()> list)
-    : QObject(area), area_(area), layout_(layout), list_(std::move(list)) {
+TButtonBar::TButtonBar(TPressArea* area, TFlowLayout* layout, std::function<const KeyList*()> list,
+                       std::function<std::u16string()> keyFile)
+    : QObject(area),
+      area_(area),
+      layout_(layout),
+      list_(std::move(list)),
+      keyFile_(std::move(keyFile)) {
   shadow_ = new TShadowLayer(area_);
   castShadow_ = Deferred(this, [this] { CastShadowNow(); });
   connect(layout_, &TFlowLayout::Flowed, this, [this] {
@@ -50,7 +55,20 @@ void TButtonBar::CastShadowNow() {
 
 void TButtonBar::Rebuild() {
   ClearButtons();
+  // Pictures added or removed since show at the rebuild, as the key file's own changes do.
+  pictures_.Look(look_.isPicture ? PicturesFolder() : QString());
   AddButtons();
+}
+
+QString TButtonBar::PicturesFolder() const {
+  return TButtonPictures::FolderBeside(keyFile_());
+}
+
+void TButtonBar::RefreshPictures() {
+  pictures_.Look(look_.isPicture ? PicturesFolder() : QString());
+  for (TCornerButton* button : Buttons()) {
+    button->SetPicture(look_.isPicture ? pictures_.For(button->text()) : nullptr);
+  }
 }
 
 void TButtonBar::AddButton() {
@@ -66,6 +84,7 @@ void TButtonBar::AddButton() {
   connect(button, &QAbstractButton::clicked, this, [this, button] { emit Clicked(button); });
   // An empty line has no caption and sends nothing, but keeps its place in the bar.
   button->setText(fields.empty() ? QString() : QString::fromStdU16String(fields[0]));
+  if (look_.isPicture) button->Picture = pictures_.For(button->text());
   button->Keys = QString::fromStdU16String(ShortcutText(fields));
   button->Tag = Bno;
   button->Binding = std::move(line);

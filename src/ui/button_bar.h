@@ -11,6 +11,7 @@
 
 #include "bindings/key_list.h"
 #include "settings/bar_settings.h"
+#include "ui/button_pictures.h"
 #include "widgets/corner_button.h"
 #include "widgets/flow_layout.h"
 #include "widgets/press_area.h"
@@ -23,8 +24,9 @@ class TButtonBar : public QObject {
   Q_OBJECT
  public:
   // Builds into the area through its layout; list gives the key list in use (null while there
-  // is none).
-  TButtonBar(TPressArea* area, TFlowLayout* layout, std::function<const KeyList*()> list);
+  // is none), keyFile the path of its file, beside which the pictures folder is.
+  TButtonBar(TPressArea* area, TFlowLayout* layout, std::function<const KeyList*()> list,
+             std::function<std::u16string()> keyFile);
 
   // Sizes a button may take, and the largest gap and corner: larger values are capped, so that
   // the shadow's image stays a few megabytes at any scale and no place runs past the integers.
@@ -43,6 +45,10 @@ class TButtonBar : public QObject {
   std::int32_t Built() const { return Bno; }
   // The button holding keys looks pressed, the others not.
   void ShowHeld(const void* holder);
+  // The pictures folder changed (a picture chosen or removed): the buttons show what it holds.
+  void RefreshPictures();
+  // The folder of the pictures of the key file in use.
+  QString PicturesFolder() const;
 
  signals:
   void Clicked(TCornerButton* button);
@@ -64,6 +70,8 @@ class TButtonBar : public QObject {
   TPressArea* area_;
   TFlowLayout* layout_;
   std::function<const KeyList*()> list_;
+  std::function<std::u16string()> keyFile_;
+  TButtonPictures pictures_;
   ButtonLook look_;
   // The buttons' shadow, under them in the area, while the look has one.
   TShadowLayer* shadow_ = nullptr;

@@ -26,6 +26,7 @@ bool TFileDialog::Execute(QWidget* owner, const QString& folder) {
     dialog.setAcceptMode(kind_ == Kind::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);  // a typed name need not exist
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!NameFilters.isEmpty()) dialog.setNameFilters(NameFilters);
     if (FileName.isEmpty()) {
       dialog.setDirectory(folder);
     } else {

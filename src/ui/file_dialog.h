@@ -2,6 +2,7 @@
 // A file dialog of the system that remembers the path chosen last and opens with it.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -19,6 +20,8 @@ class TFileDialog {
   // and adds no extension. Until a path has been chosen the dialog opens in folder.
   bool Execute(QWidget* owner, const QString& folder);
   QString FileName;
+  // The kinds of file the dialog lists ("Pictures (*.svg *.png)"); none: every file.
+  QStringList NameFilters;
 
   // Answers the dialogs instead of a person (tests): given the kind, the path in the name field
   // and the folder shown, the chosen path or nothing for cancel. Null restores the real dialogs.

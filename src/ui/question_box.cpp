@@ -33,6 +33,17 @@ bool AskYesNo(const QString& text) {
   return yes;
 }
 
+void Tell(const QString& text) {
+  QWidget* const owner = QApplication::activeWindow();
+  if (Sink()) {
+    Sink()(text);
+  } else {
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Kavo"), text, QMessageBox::Ok);
+    ExecAbove(box, owner);
+  }
+  ReturnFocusAfterBox(owner);
+}
+
 int ExecAbove(QMessageBox& box, QWidget* owner) {
   if (owner) {
     box.setParent(owner, box.windowFlags());  // a dialog of that window, kept above it

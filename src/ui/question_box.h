@@ -11,6 +11,8 @@ namespace kavo {
 
 // True when the user answers Yes; No is the default button.
 bool AskYesNo(const QString& text);
+// Tells the user something that needs no answer, with an OK button.
+void Tell(const QString& text);
 
 // Boxes open above the window the user works in, owner: the active window when the box was
 // asked for (the settings window), or none, when the user was on the bar, which never takes the
@@ -21,7 +23,8 @@ void ReturnFocusAfterBox(QWidget* owner);
 // How the target gets the focus back: the bar says it while it exists; null when none does.
 void SetFocusReturn(std::function<void()> back);
 
-// Replaces the question (tests answer it instead of a person). Null restores the real one.
+// Replaces the question and Tell's box (tests answer them instead of a person; Tell's answer is
+// not asked for). Null restores the real ones.
 void SetQuestionSink(std::function<bool(const QString& text)> sink);
 
 }  // namespace kavo

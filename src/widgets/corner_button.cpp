@@ -35,7 +35,7 @@ bool TCornerButton::event(QEvent* event) {
   if (event->type() == QEvent::ToolTip) {
     const auto* help = static_cast<QHelpEvent*>(event);
     QStringList lines;
-    if (ShownCaption() != text()) lines << text();
+    if (Picture || ShownCaption() != text()) lines << text();
     if (!Keys.isEmpty()) lines << Keys;
     if (!lines.isEmpty()) {
       QToolTip::showText(help->globalPos(), lines.join(QLatin1Char('\n')), this);
@@ -100,8 +100,21 @@ void TCornerButton::paintEvent(QPaintEvent*) {
   painter.fillPath(outline, face);
   painter.setPen(palette().color(QPalette::Mid));
   painter.drawPath(outline);
-  painter.setPen(palette().color(QPalette::ButtonText));
+  const QColor ink = palette().color(QPalette::ButtonText);
+  if (Picture) {
+    // Clear of the outline and the rounded corners, as a caption is.
+    const qreal margin = std::max<qreal>(3, std::min(radii.width(), radii.height()) * 0.3);
+    Picture->Draw(painter, QRectF(rect()).adjusted(margin, margin, -margin, -margin), ink);
+    return;
+  }
+  painter.setPen(ink);
   painter.drawText(rect(), Qt::AlignCenter, ShownCaption());
+}
+
+void TCornerButton::SetPicture(std::shared_ptr<const TButtonPicture> picture) {
+  if (picture == Picture) return;
+  Picture = std::move(picture);
+  update();
 }
 
 }  // namespace kavo

@@ -2,7 +2,10 @@
 // A push button drawn as a rectangle with rounded corners.
 
 #include <QAbstractButton>
+#include <memory>
 #include <string>
+
+#include "widgets/button_picture.h"
 
 namespace kavo {
 
@@ -22,6 +25,9 @@ class TCornerButton : public QAbstractButton {
   std::u16string Binding;
   // What the button sends ("Ctrl+Z"), shown in its tooltip with the caption where that is cut.
   QString Keys;
+  // Drawn in place of the caption where set; the caption then heads the tooltip.
+  std::shared_ptr<const TButtonPicture> Picture;
+  void SetPicture(std::shared_ptr<const TButtonPicture> picture);
 
   // The radii as drawn at the button's current size; (0, 0) for square corners.
   QSizeF EffectiveRadii() const;

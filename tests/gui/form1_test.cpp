@@ -619,7 +619,7 @@ TEST_F(Form1Test, CloseWritesTheSettingsAndReportsAFileThatCannotBeWritten) {
   EXPECT_EQ(test::ReadBytes(dir_.Native("Kavo.ini")),
             "[Form]\r\nTop=50\r\nLeft=0\r\nHeight=130\r\nWidth=250\r\n\r\n[Icon]\r\nWidth=50\r\n"
             "Height=25\r\nCorner=5\r\nHGap=2\r\nVGap=2\r\nShadow=1\r\n\r\n[Target]\r\n"
-            "Follow=0\r\n\r\n");
+            "Follow=0\r\n\r\n[Pictures]\r\nShow=1\r\n\r\n");
   EXPECT_TRUE(boxes_.empty());
   {
     // A drag the desktop did, whose end the bar learns only as it closes: that place is saved.
@@ -779,7 +779,10 @@ TEST_F(Form1Test, AButtonsTooltipSaysWhatItSendsAndACutCaptionWhole) {
   const auto buttons = form->Buttons();
   ASSERT_EQ(buttons.size(), 4u);
   const std::pair<int, const char*> tips[] = {
-      {0, "Ctrl+Z"}, {1, "Space (held)"}, {2, "A very long caption\nCtrl+S"}, {3, ""}};
+      {0, "Undo\nCtrl+Z"},  // its picture shows in place of its caption
+      {1, "Space (held)"},
+      {2, "A very long caption\nCtrl+S"},
+      {3, ""}};
   for (const auto& [index, tip] : tips) {
     QToolTip::hideText();
     QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), buttons[index]->mapToGlobal(QPoint(5, 5)));

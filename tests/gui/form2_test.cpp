@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 
@@ -12,6 +13,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
@@ -90,6 +92,7 @@ TEST_F(SettingsTest, ShowingListsTheBindingsAndTheLookOfTheBar) {
   EXPECT_EQ(form2_->SpinBgh->Value(), 0);
   EXPECT_EQ(form2_->SpinBc->Value(), 7);
   EXPECT_FALSE(form2_->ShadowCheck->isChecked());
+  EXPECT_TRUE(form2_->PictureCheck->isChecked());
 
   // First showing: centred on the desktop.
   const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
@@ -105,6 +108,63 @@ TEST_F(SettingsTest, ShowingListsTheBindingsAndTheLookOfTheBar) {
   form2_->show();  // shown again: listed once, nothing selected
   EXPECT_EQ(Entries().size(), 3);
   EXPECT_EQ(form2_->ListBox1->currentRow(), -1);
+}
+
+// A picture chosen for the selected line is copied beside the key file, named after the line's
+// caption, and shows on its button at once; the key file stays as it was. Remove deletes it.
+TEST_F(SettingsTest, APictureChosenForALineIsCopiedBesideTheKeyFileAndShowsAtOnce) {
+  const std::string keys = "Undo,Ctrl,Z\r\nZoom/In,Ctrl,plus\r\n";
+  Start(keys);
+  form2_->show();
+  std::vector<std::string> told;
+  SetQuestionSink([&](const QString& text) {
+    told.push_back(text.toStdString());
+    return false;
+  });
+  const std::string svg =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 4 4\"><rect width=\"4\" "
+      "height=\"4\"/></svg>";
+  std::filesystem::create_directories(dir_.Native("mine"));
+  test::WriteBytes(dir_.Native("mine/zoom.SVG"), svg);
+  test::WriteBytes(dir_.Native("mine/zoom.png"), "not a picture");
+  const auto menuOffers = [&](bool choose, bool remove) {
+    form2_->PictureBtn->menu()->popup(QPoint(0, 0));  // the menu says what it can do as it opens
+    EXPECT_EQ(form2_->ChoosePictureItem->isEnabled(), choose);
+    EXPECT_EQ(form2_->RemovePictureItem->isEnabled(), remove);
+    form2_->PictureBtn->menu()->hide();
+  };
+  menuOffers(false, false);  // no line selected
+
+  form2_->ListBox1->setCurrentRow(1);
+  menuOffers(true, false);
+  answers_ = {dir_.Native("mine/zoom.png")};
+  form2_->ChoosePictureItem->trigger();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find("zoom.png is not a picture the bar can show"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir_.Native("icons")));
+
+  answers_ = {dir_.Native("mine/zoom.SVG")};
+  form2_->ChoosePictureItem->trigger();
+  EXPECT_EQ(test::ReadBytes(dir_.Native("icons/Zoom_In.svg")), svg);
+  EXPECT_NE(form1_->Buttons()[1]->Picture, nullptr);
+  menuOffers(true, true);
+  EXPECT_EQ(test::ReadBytes(dir_.Native("KavoKey.txt")), keys);
+
+  form2_->RemovePictureItem->trigger();
+  EXPECT_FALSE(std::filesystem::exists(dir_.Native("icons/Zoom_In.svg")));
+  EXPECT_EQ(form1_->Buttons()[1]->Picture, nullptr);
+  EXPECT_NE(form1_->Buttons()[0]->Picture, nullptr) << "the default's own picture stays";
+  EXPECT_TRUE(boxes_.empty());
+
+  // Where the folder cannot be made, the user is told why, and nothing else changes.
+  ASSERT_TRUE(std::filesystem::remove(dir_.Native("icons")));  // left empty
+  test::WriteBytes(dir_.Native("icons"), "a file in the folder's place");
+  answers_ = {dir_.Native("mine/zoom.SVG")};
+  form2_->ChoosePictureItem->trigger();
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_NE(boxes_[0].find("icons"), std::string::npos) << boxes_[0];
+  EXPECT_EQ(form1_->Buttons()[1]->Picture, nullptr);
+  SetQuestionSink(nullptr);
 }
 
 // Every control a user can reach has a name for assistive tools: its own text, its label's, or
