@@ -2,7 +2,10 @@
 
 #include <QAbstractItemView>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShowEvent>
@@ -11,10 +14,6 @@
 #include <cmath>
 #include <functional>
 #include <utility>
-
-#include <QDir>
-#include <QFileInfo>
-#include <QMenu>
 
 #include "bar/picture_name.h"
 #include "bindings/comma_rule.h"
