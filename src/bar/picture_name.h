@@ -7,6 +7,9 @@
 
 namespace kavo {
 
+// The folder of the buttons' pictures, beside the key file in use.
+inline constexpr char16_t kPicturesFolderName[] = u"icons";
+
 // The caption with each character a file name cannot hold on Linux or Windows (controls, the
 // separators, < > : " | ? *, a lone surrogate, a space or dot at the end) made "_", a name
 // Windows keeps for a device (CON, NUL, COM1, ...) followed by "_", and cut to fit a file name

@@ -85,4 +85,9 @@ std::u16string JoinFields(const std::vector<std::u16string>& fields) {
   return line;
 }
 
+std::u16string CaptionOf(std::u16string_view line) {
+  std::vector<std::u16string> fields = SplitFields(line);
+  return fields.empty() ? std::u16string() : std::move(fields[0]);
+}
+
 }  // namespace kavo

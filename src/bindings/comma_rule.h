@@ -18,6 +18,9 @@ std::vector<std::u16string> SplitFields(std::u16string_view line);
 // over after a comma); as it stands otherwise.
 std::u16string QuoteField(std::u16string_view field);
 
+// A line's caption: its field 0; empty for a line without fields.
+std::u16string CaptionOf(std::u16string_view line);
+
 // Fields joined by commas, each quoted where it must be, so that SplitFields gives them back.
 std::u16string JoinFields(const std::vector<std::u16string>& fields);
 

@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QWindow>
 #include <functional>
 
+#include "bar/picture_name.h"
 #include "bar/title_look.h"
 #include "base/text_codec.h"
 #include "platform/system.h"
@@ -87,7 +89,12 @@ void TForm1::BuildComponents() {
   ResizeGrip->hide();
 
   buttonBar_ = new TButtonBar(
-      ButtonArea, FlowLayout1, [this] { return KeyMenu.get(); }, [this] { return KeyFile; });
+      ButtonArea, FlowLayout1, [this] { return KeyMenu.get(); },
+      [this] {
+        return QDir(KeyFileFolder())
+            .filePath(QString::fromUtf16(kPicturesFolderName))
+            .toStdU16String();
+      });
   connect(buttonBar_, &TButtonBar::Clicked, this,
           [this](TCornerButton* button) { RunGuarded([this, button] { ButtonClick(button); }); });
   shaper_ = new TWindowShaper(*this, desktop_.Shell(), Layout1, {Rectangle2, Label1, Rectangle1},

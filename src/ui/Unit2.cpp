@@ -3,7 +3,6 @@
 #include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
@@ -377,17 +376,15 @@ QString TForm2::SelectedCaption() const {
   const KeyList* keys = owner_.keys ? owner_.keys() : nullptr;
   const int i = SelectedIndex();
   if (!keys || i < 0 || i >= keys->Count()) return {};
-  const std::vector<std::u16string> fields = SplitFields(keys->Line(i));
-  return fields.empty() ? QString() : QString::fromStdU16String(fields[0]);
+  return QString::fromStdU16String(CaptionOf(keys->Line(i)));
 }
 
 void TForm2::EnablePictureItems() {
   const QString caption = SelectedCaption();
   const bool named = !PictureStem(caption.toStdU16String()).empty() && owner_.picturesFolder;
   ChoosePictureItem->setEnabled(named);
-  TButtonPictures pictures;
-  if (named) pictures.Look(owner_.picturesFolder());
-  RemovePictureItem->setEnabled(named && !pictures.FileFor(caption).isEmpty());
+  RemovePictureItem->setEnabled(named &&
+                                TButtonPictures::HasPicture(owner_.picturesFolder(), caption));
 }
 
 // The file is checked to be a picture the bar can show before it is copied.
@@ -395,19 +392,10 @@ void TForm2::ChoosePictureClick() {
   const QString caption = SelectedCaption();
   if (PictureStem(caption.toStdU16String()).empty() || !owner_.picturesFolder) return;
   TFileDialog& dialog = pictureDialog_;
-  if (dialog.NameFilters.isEmpty()) {
-    QStringList patterns;
-    for (const QString& extension : TButtonPicture::Extensions())
-      patterns << QStringLiteral("*.") + extension;
-    dialog.NameFilters = {QStringLiteral("Pictures (%1)").arg(patterns.join(QLatin1Char(' '))),
-                          QStringLiteral("All files (*)")};
-  }
+  if (dialog.NameFilters.isEmpty()) dialog.NameFilters = TButtonPictures::DialogFilters();
   if (!dialog.Execute(this, QDir::homePath())) return;
-  const QString suffix = QFileInfo(dialog.FileName).suffix().toLower();
-  if (!TButtonPicture::Extensions().contains(suffix) || !TButtonPicture::Load(dialog.FileName)) {
-    Tell(QStringLiteral("%1 is not a picture the bar can show (%2).")
-             .arg(QDir::toNativeSeparators(dialog.FileName),
-                  TButtonPicture::Extensions().join(QStringLiteral(", ")).toUpper()));
+  if (const QString refusal = TButtonPictures::Refusal(dialog.FileName); !refusal.isEmpty()) {
+    Tell(refusal);
     return;
   }
   TButtonPictures::Install(owner_.picturesFolder(), caption, dialog.FileName);

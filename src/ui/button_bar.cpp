@@ -11,12 +11,12 @@
 namespace kavo {
 
 TButtonBar::TButtonBar(TPressArea* area, TFlowLayout* layout, std::function<const KeyList*()> list,
-                       std::function<std::u16string()> keyFile)
+                       std::function<std::u16string()> picturesFolder)
     : QObject(area),
       area_(area),
       layout_(layout),
       list_(std::move(list)),
-      keyFile_(std::move(keyFile)) {
+      picturesFolder_(std::move(picturesFolder)) {
   shadow_ = new TShadowLayer(area_);
   castShadow_ = Deferred(this, [this] { CastShadowNow(); });
   connect(layout_, &TFlowLayout::Flowed, this, [this] {
@@ -61,7 +61,7 @@ void TButtonBar::Rebuild() {
 }
 
 QString TButtonBar::PicturesFolder() const {
-  return TButtonPictures::FolderBeside(keyFile_());
+  return QString::fromStdU16String(picturesFolder_());
 }
 
 void TButtonBar::RefreshPictures() {

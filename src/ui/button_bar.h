@@ -24,9 +24,9 @@ class TButtonBar : public QObject {
   Q_OBJECT
  public:
   // Builds into the area through its layout; list gives the key list in use (null while there
-  // is none), keyFile the path of its file, beside which the pictures folder is.
+  // is none), picturesFolder the folder of the pictures of its file.
   TButtonBar(TPressArea* area, TFlowLayout* layout, std::function<const KeyList*()> list,
-             std::function<std::u16string()> keyFile);
+             std::function<std::u16string()> picturesFolder);
 
   // Sizes a button may take, and the largest gap and corner: larger values are capped, so that
   // the shadow's image stays a few megabytes at any scale and no place runs past the integers.
@@ -70,7 +70,7 @@ class TButtonBar : public QObject {
   TPressArea* area_;
   TFlowLayout* layout_;
   std::function<const KeyList*()> list_;
-  std::function<std::u16string()> keyFile_;
+  std::function<std::u16string()> picturesFolder_;
   TButtonPictures pictures_;
   ButtonLook look_;
   // The buttons' shadow, under them in the area, while the look has one.

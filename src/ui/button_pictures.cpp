@@ -28,17 +28,24 @@ std::u16string U16(const QString& text) {
   return text.toStdU16String();
 }
 
+// The names a caption's picture may have, in lower case, best first; none for an empty caption.
+QStringList PictureFileNames(const QString& caption) {
+  const QString stem = QString::fromStdU16String(PictureStem(caption.toStdU16String())).toLower();
+  QStringList names;
+  if (stem.isEmpty()) return names;
+  for (const QString& extension : TButtonPicture::Extensions()) {
+    names << stem + QLatin1Char('.') + extension;
+  }
+  return names;
+}
+
 // The caption's picture files in the folder, whatever their case and extension.
 QStringList PictureFiles(const QDir& dir, const QString& caption) {
-  const QString stem = QString::fromStdU16String(PictureStem(caption.toStdU16String()));
+  const QStringList names = PictureFileNames(caption);
   QStringList files;
-  if (stem.isEmpty()) return files;
+  if (names.isEmpty()) return files;
   for (const QString& name : dir.entryList(QDir::Files)) {
-    for (const QString& extension : TButtonPicture::Extensions()) {
-      if (name.compare(stem + QLatin1Char('.') + extension, Qt::CaseInsensitive) == 0) {
-        files << dir.filePath(name);
-      }
-    }
+    if (names.contains(name.toLower())) files << dir.filePath(name);
   }
   return files;
 }
@@ -100,11 +107,6 @@ QImage TButtonPictures::OwnPictureImage(const QString& caption, int side) {
   return image;
 }
 
-QString TButtonPictures::FolderBeside(const std::u16string& keyFile) {
-  const QFileInfo file(QString::fromStdU16String(keyFile));
-  return file.absoluteDir().filePath(QString::fromUtf16(kPicturesFolderName));
-}
-
 void TButtonPictures::Look(const QString& folder) {
   folder_ = folder;
   files_.clear();
@@ -122,13 +124,32 @@ void TButtonPictures::Look(const QString& folder) {
 }
 
 QString TButtonPictures::FileFor(const QString& caption) const {
-  const QString stem = QString::fromStdU16String(PictureStem(caption.toStdU16String()));
-  if (stem.isEmpty()) return {};
-  for (const QString& extension : TButtonPicture::Extensions()) {
-    const auto it = files_.constFind((stem + QLatin1Char('.') + extension).toLower());
+  for (const QString& name : PictureFileNames(caption)) {
+    const auto it = files_.constFind(name);
     if (it != files_.constEnd()) return QDir(folder_).filePath(*it);
   }
   return {};
+}
+
+bool TButtonPictures::HasPicture(const QString& folder, const QString& caption) {
+  return !PictureFiles(QDir(folder), caption).isEmpty();
+}
+
+QStringList TButtonPictures::DialogFilters() {
+  QStringList patterns;
+  for (const QString& extension : TButtonPicture::Extensions()) {
+    patterns << QStringLiteral("*.") + extension;
+  }
+  return {QStringLiteral("Pictures (%1)").arg(patterns.join(QLatin1Char(' '))),
+          QStringLiteral("All files (*)")};
+}
+
+QString TButtonPictures::Refusal(const QString& path) {
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  if (TButtonPicture::Extensions().contains(suffix) && TButtonPicture::Load(path)) return {};
+  return QStringLiteral("%1 is not a picture the bar can show (%2).")
+      .arg(QDir::toNativeSeparators(path),
+           TButtonPicture::Extensions().join(QStringLiteral(", ")).toUpper());
 }
 
 std::shared_ptr<const TButtonPicture> TButtonPictures::For(const QString& caption) {

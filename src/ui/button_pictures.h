@@ -16,9 +16,6 @@ namespace kavo {
 
 class TButtonPictures {
  public:
-  // The folder the pictures of the buttons of this key file are in.
-  static QString FolderBeside(const std::u16string& keyFile);
-
   // Reads which pictures the folder holds (none where it is missing); pictures read before are
   // read again when next asked for.
   void Look(const QString& folder);
@@ -29,6 +26,13 @@ class TButtonPictures {
 
   // The file in the folder that holds the picture of this caption; empty where none does.
   QString FileFor(const QString& caption) const;
+
+  // Whether the folder holds a picture of this caption.
+  static bool HasPicture(const QString& folder, const QString& caption);
+  // The file dialog's filters for choosing a picture: the kinds the bar draws first.
+  static QStringList DialogFilters();
+  // Why the bar cannot show the file as a picture; empty where it can.
+  static QString Refusal(const QString& path);
 
   // A picture file chosen for a caption: copied into the folder (made where it is missing) under
   // the caption's name, in place of any picture the caption had there. Raises the file errors
@@ -49,8 +53,5 @@ class TButtonPictures {
   QHash<QString, QString> files_;
   QHash<QString, std::shared_ptr<const TButtonPicture>> loaded_;
 };
-
-// The folder's name beside the key file.
-inline constexpr char16_t kPicturesFolderName[] = u"icons";
 
 }  // namespace kavo
