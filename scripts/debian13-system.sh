@@ -65,11 +65,20 @@ undo_mounts() {
     $sudo umount "${mounted[$i]}" 2>/dev/null || $sudo umount -l "${mounted[$i]}" || true
   done
   mounted=()
-  if findmnt -rn -o TARGET | grep -q "^$system\(/\|$\)"; then
+  local left
+  left=$(mounts_under "$system")
+  if [ -n "$left" ]; then
     echo "debian13-system.sh: mounts remain under $system:" >&2
-    findmnt -rn -o TARGET | grep "^$system\(/\|$\)" >&2
+    echo "$left" >&2
     return 1
   fi
+}
+# The mount points at or under a folder. findmnt's list is read whole: a reader that quit at the
+# first match would end it by SIGPIPE, which pipefail turns into "nothing mounted".
+mounts_under() {
+  local all
+  all=$(findmnt -rn -o TARGET)
+  awk -v dir="$1" '$0 == dir || index($0, dir "/") == 1' <<<"$all"
 }
 mount_system() {
   local system="$1"
@@ -83,10 +92,11 @@ mount_system() {
 # The mirror the machine's own packages come from.
 mirror() {
   local uri
-  uri=$(grep -hE '^URIs:' /etc/apt/sources.list.d/*.sources 2>/dev/null | grep -v security |
-    head -n1 | awk '{print $2}')
-  [ -n "$uri" ] || uri=$(grep -hE '^deb ' /etc/apt/sources.list 2>/dev/null | grep -v security |
-    head -n1 | awk '{print $2}')
+  uri=$(cat /etc/apt/sources.list.d/*.sources 2>/dev/null |
+    awk '$1 == "URIs:" && !/security/ && !found { print $2; found = 1 }') || true
+  # One-line form: "deb [options] URI suite components".
+  [ -n "$uri" ] || uri=$(cat /etc/apt/sources.list 2>/dev/null | awk '$1 == "deb" && !/security/ {
+      for (i = 2; i <= NF && !found; i++) if ($i ~ /^[a-z+]+:\/\//) { print $i; found = 1 } }') || true
   echo "${uri:-http://deb.debian.org/debian}"
 }
 
@@ -134,7 +144,7 @@ if [ ! -f "$root/.complete" ]; then
     [ -d "$old" ] && [ "$old" != "$root" ] && [ "$old" != "$root.work" ] || continue
     (
       flock -n 7 || exit 0
-      findmnt -rn -o TARGET | grep -q "^$old/" && exit 0
+      [ -z "$(mounts_under "$old")" ] || exit 0
       $sudo rm -rf --one-file-system "$old" && rm -f "$old.lock"
     ) 7>"$old.lock"
   done

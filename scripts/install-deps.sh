@@ -42,13 +42,19 @@ case "${1:-test}" in
     ;;
 esac
 
+# Each answer is read whole before it is looked at: a reader that stops at the first match (grep -q)
+# would end a writer with more to say by SIGPIPE, and under pipefail a present package or locale
+# would then count as missing.
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null) || status=""
+  [[ $status == *"ok installed"* ]] || missing+=("$p")
 done
+installed_locales=$(locale -a 2>/dev/null) || installed_locales=""
 missing_locales=()
 for l in "${locales[@]}"; do
-  locale -a 2>/dev/null | grep -qix "$l.utf8" || missing_locales+=("$l")
+  # "en_US.utf8" as glibc names it, "en_US.UTF-8" as others may.
+  grep -qix "$l\.utf-\?8" <<<"$installed_locales" || missing_locales+=("$l")
 done
 [ ${#missing[@]} -gt 0 ] || [ ${#missing_locales[@]} -gt 0 ] || exit 0
 

@@ -23,18 +23,23 @@ dos() { echo "Z:${1//\//\\}"; }
 runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
 export WINEPATH="$(dos "$qt/bin");$(dos "$runtime");$(dos /usr/x86_64-w64-mingw32/lib)"
 
-# Wine's windows need an X display: a virtual one of our own.
-display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+# Wine's windows need an X display: a virtual one of our own. Xvfb writes its number once it
+# takes clients; reading it from a pipe waits exactly that long, however busy the machine, and
+# ends empty should Xvfb fail to start.
+display_pipe=$(mktemp -u)
+mkfifo -m 600 "$display_pipe"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_pipe" >/dev/null 2>&1 &
 xvfb=$!
 cleanup() {
   wineserver -k >/dev/null 2>&1 || true
   kill "$xvfb" >/dev/null 2>&1 || true
-  rm -f "$display_file"
+  rm -f "$display_pipe"
 }
 trap cleanup EXIT
-for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$display_file")"
+display=""
+read -r display <"$display_pipe" || true
+[ -n "$display" ] || { echo "windows-tests.sh: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$display"
 
 [ -d "$WINEPREFIX/drive_c" ] || wineboot -i >/dev/null 2>&1
 wineserver -w

@@ -14,15 +14,19 @@ chmod 755 "$work"
 cp "$script" "$work/install-deps.sh"
 mkdir "$work/bin"
 for tool in bash id grep; do ln -s "$(command -v "$tool")" "$work/bin/$tool"; done
-# Installed: everything but the packages named in $MISSING.
+# Installed: everything but the packages named in $MISSING. Each stand-in says what is asked
+# first and then far more than a pipe holds, as a machine with many locales does: a script that
+# stops reading at the first match ends the stand-in by SIGPIPE, every time.
 cat > "$work/bin/dpkg-query" <<'STUB'
 #!/bin/bash
 for p in $MISSING; do [ "$p" = "${!#}" ] && exit 1; done
 echo "install ok installed"
+printf ' %.0s' {1..100000}
 STUB
 cat > "$work/bin/locale" <<'STUB'
 #!/bin/bash
 echo C.utf8; echo en_US.utf8; [ -n "$NO_JAPANESE" ] || echo ja_JP.utf8
+printf 'xx_%05d.utf8\n' {1..10000}
 STUB
 # Never to be reached without root.
 cat > "$work/bin/apt-get" <<'STUB'
