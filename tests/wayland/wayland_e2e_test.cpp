@@ -126,9 +126,11 @@ class SwayStage : public WaylandStage {
     })) << "the bar did not appear where its settings put it: "
         << bar->Errors();
 #else
+    // Where sway has the window once the bar is drawn there: sway lists a floating window at
+    // its first size, before the bar's own size has come and the window has been centred anew.
     EXPECT_TRUE(WaitUntil([&] {
       shows = session_.Find("Form1").rect;
-      return shows.width > 0;
+      return shows.width > 0 && session_.CountPixels({shows.x, shows.y, 20, 20}, kBlue) > 300;
     })) << "the bar did not appear: "
         << bar->Errors();
 #endif
