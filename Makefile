@@ -5,6 +5,10 @@ REL_DIR   := build/release
 BENCH_DIR := build/bench
 FUZZ_DIR  := build/fuzz
 WIN_DIR   := build/windows
+# The run's start, from which its steps count their minutes (.ci/run sets it before the packages).
+ifndef KAVO_RUN_START
+export KAVO_RUN_START := $(shell date +%s)
+endif
 # Seconds each fuzz target runs: `make fuzz FUZZ_SECONDS=600` for a longer hunt.
 FUZZ_SECONDS ?= 20
 
@@ -41,15 +45,17 @@ test: deps-test $(TEST_DIR)/build.ninja $(REL_DIR)/build.ninja
 	@# Made meanwhile, once per machine: Qt for Windows (on the processor, below the tests) and the
 	@# Debian 13 system (mostly waiting on the network). The steps that need them wait for them;
 	@# the Windows tests come last, so that a first run's Linux steps overlap Qt's build.
-	mkdir -p build && (nice scripts/qt-windows.sh > build/qt-windows.log 2>&1 &)
-	(scripts/debian13-system.sh > build/debian13-system.log 2>&1 &)
-	cmake --build $(TEST_DIR)
+	@# Each step says how long it took and at which minute of the run it ended.
+	mkdir -p build && (nice scripts/timed.sh qt-windows scripts/qt-windows.sh > build/qt-windows.log 2>&1 &)
+	(scripts/timed.sh debian13-system scripts/debian13-system.sh > build/debian13-system.log 2>&1 &)
+	scripts/timed.sh build cmake --build $(TEST_DIR)
 	scripts/test-user.sh >/dev/null
-	cd $(TEST_DIR) && ctest --output-on-failure --no-tests=error
-	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=20
-	scripts/package-test.sh $(REL_DIR) $(TEST_DIR)
-	scripts/debian13-tests.sh
-	scripts/windows-tests.sh
+	cd $(TEST_DIR) && $(CURDIR)/scripts/timed.sh ctest ctest --output-on-failure --no-tests=error
+	scripts/timed.sh fuzz $(MAKE) --no-print-directory fuzz FUZZ_SECONDS=20
+	scripts/timed.sh package scripts/package-test.sh $(REL_DIR) $(TEST_DIR)
+	scripts/timed.sh debian13 scripts/debian13-tests.sh
+	scripts/timed.sh windows scripts/windows-tests.sh
+	@grep -h '^== step' build/qt-windows.log build/debian13-system.log || true
 
 # Steps of `make test` alone. CTEST_ARGS adds to ctest's (CTEST_ARGS='-R Form1Test').
 CTEST_ARGS ?=

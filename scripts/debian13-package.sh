@@ -12,7 +12,7 @@ root=$(scripts/debian13-system.sh)
 scripts/debian13-system.sh run bash -ec '
   cmake -S /src --preset release -B release -DKAVO_WERROR="$KAVO_WERROR" >/dev/null
   cmake --build release --target kavo_package >/dev/null
-  [ -f build/build.ninja ] || cmake -S /src --preset test -B build -DKAVO_WERROR="$KAVO_WERROR" >/dev/null
+  [ -f build/build.ninja ] || cmake -S /src --preset debian13 -B build -DKAVO_WERROR="$KAVO_WERROR" >/dev/null
   cmake --build build --target kavo_e2e_tests kavo_kwin_e2e_tests >/dev/null'
 # As root there, on the user's builds, which stay the user's.
 status=0
