@@ -128,7 +128,14 @@ class TargetWindow {
   HWND hwnd() const { return hwnd_; }
   std::vector<std::string> TakeReceived() {
     Pump(std::chrono::milliseconds(300));
+    scanned_.clear();
     return std::exchange(received_, {});
+  }
+  // The messages with the scan code their lParam carries ("E0" before it for an extended key).
+  std::vector<std::string> TakeScanned() {
+    Pump(std::chrono::milliseconds(300));
+    received_.clear();
+    return std::exchange(scanned_, {});
   }
   static void Pump(std::chrono::milliseconds time) {
     const auto end = std::chrono::steady_clock::now() + time;
@@ -148,13 +155,18 @@ class TargetWindow {
     if (self &&
         (msg == WM_KEYDOWN || msg == WM_KEYUP || msg == WM_SYSKEYDOWN || msg == WM_SYSKEYUP)) {
       const bool down = msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN;
-      self->received_.push_back(std::to_string(wParam) + (down ? " down" : " up"));
+      const std::string key = std::to_string(wParam) + (down ? " down" : " up");
+      self->received_.push_back(key);
+      char scan[8];
+      std::snprintf(scan, sizeof scan, "%s%02X", (lParam >> 24) & 1 ? "E0" : "",
+                    static_cast<unsigned>((lParam >> 16) & 0xFF));
+      self->scanned_.push_back(key + " " + scan);
     }
     return DefWindowProcW(hwnd, msg, wParam, lParam);
   }
 
   HWND hwnd_;
-  std::vector<std::string> received_;
+  std::vector<std::string> received_, scanned_;
 };
 
 TEST(Win32Input, TheForegroundWindowItsTitleAndItsProcess) {
@@ -205,6 +217,39 @@ TEST(Win32Input, BindingsArriveAsTheirExactKeyMessages) {
     EXPECT_TRUE(desktop->Keys().SendKeys(StrokesForFields(SplitFields(c.line))).Ok());
     EXPECT_EQ(target.TakeReceived(), c.messages) << test::U8(c.line);
   }
+}
+
+// What a program that reads scan codes sees (editors with their own key tables, remote desktops,
+// games; Windows itself tells Left from the keypad's 4 by the extended flag): a keyboard's keys.
+TEST(Win32Input, KeysArriveWithTheScanCodesAKeyboardMakes) {
+  TargetWindow target(L"Kavo target");
+  const auto desktop = platform::MakeDesktop("windows");
+  const auto window = reinterpret_cast<platform::WindowHandle>(target.hwnd());
+  struct Case {
+    std::u16string line;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {u"Select,Shift,Left", {"16 down 2A", "37 down E04B", "37 up E04B", "16 up 2A"}},
+      {u"Top,Ctrl,Home", {"17 down 1D", "36 down E047", "36 up E047", "17 up 1D"}},
+      {u"Undo,Ctrl,Z", {"17 down 1D", "90 down 2C", "90 up 2C", "17 up 1D"}},
+      {u"Erase,Delete", {"46 down E053", "46 up E053"}},
+      {u"Slash,NumDivide", {"111 down E035", "111 up E035"}},
+      {u"Next,Tab", {"9 down 0F", "9 up 0F"}},
+  };
+  for (const Case& c : cases) {
+    desktop->Tracking().BringWindowToTop(window);
+    EXPECT_TRUE(desktop->Keys().SendKeys(StrokesForFields(SplitFields(c.line))).Ok());
+    EXPECT_EQ(target.TakeScanned(), c.messages) << test::U8(c.line);
+  }
+  // Held and let go: the release carries the same code.
+  desktop->Tracking().BringWindowToTop(window);
+  platform::HeldKeys held;
+  EXPECT_TRUE(desktop->Keys()
+                  .PressKeys(BindingForFields(SplitFields(u"Pick,Right,,,latch")).keys, held)
+                  .Ok());
+  EXPECT_TRUE(desktop->Keys().ReleaseKeys(held).Ok());
+  EXPECT_EQ(target.TakeScanned(), (std::vector<std::string>{"39 down E04D", "39 up E04D"}));
 }
 
 TEST(Win32Input, HeldKeysGoDownAndComeUpAsPressedAndNewNamesAreTheirKeys) {

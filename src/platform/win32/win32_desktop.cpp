@@ -20,6 +20,7 @@ namespace {
 using win32::HeldCode;
 using win32::Key;
 using win32::kUnicodeCode;
+using win32::LayoutScanCodes;
 using win32::ReleaseInputs;
 using win32::UnicodeKey;
 
@@ -34,9 +35,18 @@ struct CharacterKeys {
   bool found = false;
 };
 
-CharacterKeys KeysFor(wchar_t c) {
+// The keyboard layout of the window in front, which receives the keys: each thread has its own.
+HKL LayoutInFront() {
+  return GetKeyboardLayout(GetWindowThreadProcessId(GetForegroundWindow(), nullptr));
+}
+
+LayoutScanCodes ScanCodesOf(HKL layout) {
+  return [layout](WORD vk) { return MapVirtualKeyExW(vk, MAPVK_VK_TO_VSC_EX, layout); };
+}
+
+CharacterKeys KeysFor(wchar_t c, HKL layout) {
   CharacterKeys keys;
-  const SHORT scan = VkKeyScanW(c);
+  const SHORT scan = VkKeyScanExW(c, layout);
   if (scan == -1) return keys;
   keys.vk = LOBYTE(scan);
   const BYTE shift = HIBYTE(scan);
@@ -199,23 +209,25 @@ class Win32Desktop final : public Desktop, WindowTracking, KeyInjection {
   }
 
   Injection SendKeys(const std::vector<KeyStroke>& strokes) override {
+    const HKL layout = LayoutInFront();
+    const LayoutScanCodes scans = ScanCodesOf(layout);
     std::vector<INPUT> inputs;
     for (const KeyStroke& stroke : strokes) {
       if (stroke.kind == KeyStroke::Kind::VirtualKey) {
-        inputs.push_back(Key(static_cast<WORD>(stroke.code & 0xFF), stroke.release));
+        inputs.push_back(Key(static_cast<WORD>(stroke.code & 0xFF), stroke.release, scans));
         continue;
       }
       const auto c = static_cast<wchar_t>(stroke.code);
-      const CharacterKeys keys = KeysFor(c);
+      const CharacterKeys keys = KeysFor(c, layout);
       if (!keys.found) {  // no key on this layout types it: send the character itself
         inputs.push_back(UnicodeKey(c, stroke.release));
       } else if (!stroke.release) {
-        for (const WORD m : keys.modifiers) inputs.push_back(Key(m, false));
-        inputs.push_back(Key(keys.vk, false));
+        for (const WORD m : keys.modifiers) inputs.push_back(Key(m, false, scans));
+        inputs.push_back(Key(keys.vk, false, scans));
       } else {
-        inputs.push_back(Key(keys.vk, true));
+        inputs.push_back(Key(keys.vk, true, scans));
         for (auto m = keys.modifiers.rbegin(); m != keys.modifiers.rend(); ++m) {
-          inputs.push_back(Key(*m, true));
+          inputs.push_back(Key(*m, true, scans));
         }
       }
     }
@@ -231,9 +243,11 @@ class Win32Desktop final : public Desktop, WindowTracking, KeyInjection {
 
   Injection PressKeys(const std::vector<KeyStroke>& keys, HeldKeys& held) override {
     held = {};
+    const HKL layout = LayoutInFront();
+    const LayoutScanCodes scans = ScanCodesOf(layout);
     std::vector<INPUT> inputs;
     const auto press = [&](WORD vk) {
-      inputs.push_back(Key(vk, false));
+      inputs.push_back(Key(vk, false, scans));
       held.codes.push_back(vk);
     };
     for (const KeyStroke& stroke : keys) {
@@ -242,7 +256,7 @@ class Win32Desktop final : public Desktop, WindowTracking, KeyInjection {
         continue;
       }
       const auto c = static_cast<wchar_t>(stroke.code);
-      const CharacterKeys found = KeysFor(c);
+      const CharacterKeys found = KeysFor(c, layout);
       if (!found.found) {
         inputs.push_back(UnicodeKey(c, false));
         held.codes.push_back(kUnicodeCode | c);
@@ -265,7 +279,8 @@ class Win32Desktop final : public Desktop, WindowTracking, KeyInjection {
 
   Injection ReleaseKeys(const HeldKeys& held) override {
     // The last down comes up first.
-    std::vector<INPUT> inputs = ReleaseInputs({held.codes.rbegin(), held.codes.rend()});
+    std::vector<INPUT> inputs =
+        ReleaseInputs({held.codes.rbegin(), held.codes.rend()}, ScanCodesOf(LayoutInFront()));
     const Injection result = Send(inputs, nullptr, Releasing::Yes);
     guard_.Released(held.codes);
     return result;
@@ -432,7 +447,7 @@ std::unique_ptr<Desktop> MakeWin32Desktop() {
 }
 
 void ReleaseKeysLeftDown(const std::vector<std::uint32_t>& codes) {
-  std::vector<INPUT> inputs = ReleaseInputs(codes);
+  std::vector<INPUT> inputs = ReleaseInputs(codes, ScanCodesOf(LayoutInFront()));
   if (!inputs.empty()) SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
