@@ -15,7 +15,9 @@
 #include "platform/code_page.h"
 #include "platform/desktop.h"
 #include "platform/files.h"
+#include "platform/instance_channel.h"
 #include "platform/system.h"
+#include "platform/win32/user_names.h"
 #include "test_support.h"
 
 namespace kavo {
@@ -106,6 +108,25 @@ TEST(Win32System, LocaleAndExecutable) {
   EXPECT_EQ(exe.substr(exe.size() - 4), u".exe");
   EXPECT_EQ(platform::FolderOf(exe).back(), u'\\');
   EXPECT_EQ(platform::ExecutableFileName(), u"kavo_win32_tests.exe");
+}
+
+// Pipe names are the machine's: two users signed in at once, each with a bar for the same folder
+// (a shared portable copy), each listen under a name of their own, their security identifier's.
+TEST(Win32System, EachUsersBarListensUnderANameOfItsOwn) {
+  const std::u16string key = u"0123456789abcdef";
+  const std::u16string sid = platform::win32::UserSid();
+  ASSERT_EQ(sid.rfind(u"S-1-", 0), 0u) << test::U8(sid);
+  const std::u16string name = platform::ChannelName(key, u"");
+  EXPECT_EQ(name, u"\\\\.\\pipe\\kavo-" + sid + u"-" + key);
+  EXPECT_NE(platform::win32::ChannelNameFor(u"S-1-5-21-1-2-3-1001", key),
+            platform::win32::ChannelNameFor(u"S-1-5-21-1-2-3-1002", key));
+  // The user's later start reaches the user's bar under that name.
+  platform::ErrorCode error = 0;
+  const auto channel = platform::ListenForLaterStarts(name, error);
+  ASSERT_TRUE(channel) << error;
+  EXPECT_TRUE(platform::SendToRunningInstance(name, "show"));
+  WaitForSingleObject(reinterpret_cast<HANDLE>(channel->Waitable()), 5000);
+  EXPECT_EQ(channel->TakeMessages(), std::vector<std::string>{"show"});
 }
 
 // A window of the test's own that records the key messages it receives.

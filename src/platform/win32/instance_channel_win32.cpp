@@ -2,8 +2,13 @@
 // (the default security of a pipe), waited on through an overlapped connect's event.
 
 #include <windows.h>
+// sddl.h needs windows.h before it.
+#include <sddl.h>
+
+#include <vector>
 
 #include "platform/instance_channel.h"
+#include "platform/win32/user_names.h"
 #include "platform/win32/wide.h"
 
 namespace kavo::platform {
@@ -111,7 +116,34 @@ bool SendToRunningInstance(std::u16string_view name, std::string_view line) {
 }
 
 std::u16string ChannelName(std::u16string_view key, std::u16string_view) {
-  return u"\\\\.\\pipe\\kavo-" + std::u16string(key);
+  return win32::ChannelNameFor(win32::UserSid(), key);
 }
+
+namespace win32 {
+
+// Pipe names are the machine's, not the user's: with two users signed in at once (fast user
+// switching, remote desktop) each user's bar for the same folder listens under its own name.
+std::u16string ChannelNameFor(std::u16string_view sid, std::u16string_view key) {
+  return u"\\\\.\\pipe\\kavo-" + std::u16string(sid) + u"-" + std::u16string(key);
+}
+
+std::u16string UserSid() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return u"";
+  DWORD size = 0;
+  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  std::vector<BYTE> buffer(size);
+  std::u16string sid;
+  wchar_t* text = nullptr;
+  if (size && GetTokenInformation(token, TokenUser, buffer.data(), size, &size) &&
+      ConvertSidToStringSidW(reinterpret_cast<const TOKEN_USER*>(buffer.data())->User.Sid, &text)) {
+    sid = Narrow(text);
+    LocalFree(text);
+  }
+  CloseHandle(token);
+  return sid;
+}
+
+}  // namespace win32
 
 }  // namespace kavo::platform
