@@ -129,6 +129,49 @@ TEST(Win32System, EachUsersBarListensUnderANameOfItsOwn) {
   EXPECT_EQ(channel->TakeMessages(), std::vector<std::string>{"show"});
 }
 
+#ifdef KAVO_PROGRAM_NAME
+// The bar's program as Windows shows it (Properties, Details; SmartScreen asks for it too): its
+// version and names; and a manifest that allows long paths on Windows 10 and 11.
+TEST(Win32System, TheProgramSaysItsVersionAndNameAndTakesLongPaths) {
+  const std::u16string folder = platform::FolderOf(platform::ExecutablePath());
+  const std::wstring exe = std::wstring(folder.begin(), folder.end()) + L"" KAVO_PROGRAM_FROM_TESTS
+                                                                        "/" KAVO_PROGRAM_NAME;
+  DWORD unused = 0;
+  const DWORD size = GetFileVersionInfoSizeW(exe.c_str(), &unused);
+  ASSERT_GT(size, 0u) << "no version resource in "
+                      << test::U8(std::u16string(exe.begin(), exe.end()));
+  std::vector<BYTE> info(size);
+  ASSERT_TRUE(GetFileVersionInfoW(exe.c_str(), 0, size, info.data()));
+  const auto text = [&](const wchar_t* name) {
+    void* value = nullptr;
+    UINT length = 0;
+    const std::wstring path = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
+    if (!VerQueryValueW(info.data(), path.c_str(), &value, &length) || length == 0)
+      return std::string();
+    const std::wstring wide(static_cast<const wchar_t*>(value), length - 1);
+    return test::U8(std::u16string(wide.begin(), wide.end()));
+  };
+  EXPECT_EQ(text(L"ProductName"), "Kavo");
+  EXPECT_EQ(text(L"ProductVersion"), KAVO_VERSION);
+  EXPECT_EQ(text(L"FileVersion"), KAVO_VERSION);
+  EXPECT_EQ(text(L"OriginalFilename"), "kavo.exe");
+  EXPECT_FALSE(text(L"FileDescription").empty());
+  EXPECT_FALSE(text(L"LegalCopyright").empty());
+
+  const HMODULE program = LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(program, nullptr);
+  const HRSRC found = FindResourceW(program, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+  ASSERT_NE(found, nullptr) << "no manifest";
+  const std::string manifest(static_cast<const char*>(LockResource(LoadResource(program, found))),
+                             SizeofResource(program, found));
+  FreeLibrary(program);
+  EXPECT_NE(manifest.find("<longPathAware"), std::string::npos);
+  EXPECT_NE(manifest.find(">true</longPathAware>"), std::string::npos);
+  EXPECT_NE(manifest.find("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"), std::string::npos);
+  EXPECT_NE(manifest.find("PerMonitorV2"), std::string::npos);
+}
+#endif
+
 // A window of the test's own that records the key messages it receives.
 class TargetWindow {
  public:

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -240,6 +242,18 @@ TEST_F(WineBarTest, TheInstallerInstallsPerUserAndTheUninstallerKeepsTheUsersFil
   ASSERT_EQ(setup->Wait(120s), 0) << setup->Errors();
   ASSERT_TRUE(fs::exists(program + "/bin/kavo.exe"));
   EXPECT_TRUE(fs::exists(program + "/share/kavo/installed"));
+  // Apps and Features names who made it and how much room it takes.
+  const auto exported =
+      Wine({"reg", "export", "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Kavo",
+            "uninstall-entry.reg"},
+           folder_);
+  ASSERT_EQ(exported->Wait(60s), 0) << exported->Errors();
+  std::ifstream file(folder_ + "/uninstall-entry.reg", std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::erase(text, '\0');  // UTF-16: the entry's names and values are ASCII
+  EXPECT_NE(text.find("\"Publisher\"=\"The Kavo developers\""), std::string::npos) << text;
+  EXPECT_NE(text.find("\"EstimatedSize\"=dword:"), std::string::npos) << text;
+  EXPECT_EQ(text.find("\"EstimatedSize\"=dword:00000000"), std::string::npos) << text;
 
   StartBar(program + "/bin/kavo.exe");
   Sh("wmctrl -c Form1");  // the system's close request, as the task bar sends it
