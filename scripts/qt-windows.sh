@@ -6,7 +6,7 @@
 # The cache is keyed by the source version, the compiler's version and a hash of what the build
 # is made of (cmake/qt-windows: the configure options, the toolchain file, the patches and the
 # tablet headers' shim), so any change to them builds anew. A build is made in a folder beside the cache and renamed into place only when complete:
-# a missing or broken cache is rebuilt, never half-used. About half an hour on two idle cores.
+# a missing or broken cache is rebuilt, never half-used. About 18 minutes on two idle cores.
 #
 # KAVO_QT_WINDOWS_CACHE: the folder of the caches (default $XDG_CACHE_HOME/kavo, that is
 # ~/.cache/kavo; /var/cache/kavo without a home).
@@ -43,7 +43,7 @@ if built; then
   exit 0
 fi
 
-echo "Building Qt $version for Windows into $prefix (once per machine; about half an hour)" >&2
+echo "Building Qt $version for Windows into $prefix (once per machine; about 18 minutes on two idle cores)" >&2
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 
