@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/instance_channel.h"
 #include "platform/system.h"
+#include "platform/win32/shell_surfaces.h"
 #include "platform/win32/user_names.h"
 #include "test_support.h"
 
@@ -260,6 +261,59 @@ TEST(Win32Input, TheBarsWindowHasItsButtonTakesNoActivationAndNoPressAndHold) {
             WS_EX_APPWINDOW | WS_EX_NOACTIVATE);
   const HANDLE pen = GetPropW(bar.hwnd(), L"MicrosoftTabletPenServiceProperty");
   EXPECT_EQ(reinterpret_cast<ULONG_PTR>(pen), 1u);  // TABLET_DISABLE_PRESSANDHOLD
+}
+
+// Windows' own surfaces are never taken as the target: known by their class, or by the program
+// that draws them in a window of a class Store programs share.
+TEST(Win32Input, WindowsOwnSurfacesAreNeverTheTarget) {
+  using platform::win32::IsWindowsOwnSurface;
+  struct Case {
+    const wchar_t* windowClass;
+    const wchar_t* program;
+    bool own;
+  };
+  const Case cases[] = {
+      {L"Shell_TrayWnd", L"explorer", true},
+      {L"Shell_SecondaryTrayWnd", L"explorer", true},
+      {L"NotifyIconOverflowWindow", L"explorer", true},
+      {L"TopLevelWindowForOverflowXamlIsland", L"explorer", true},
+      {L"MultitaskingViewFrame", L"explorer", true},         // Task View, Windows 10
+      {L"XamlExplorerHostIslandWindow", L"explorer", true},  // Task View and Alt+Tab, 11
+      {L"Windows.UI.Core.CoreWindow", L"StartMenuExperienceHost", true},
+      {L"Windows.UI.Core.CoreWindow", L"SearchHost", true},
+      {L"Windows.UI.Core.CoreWindow", L"searchapp", true},            // any letter case
+      {L"Windows.UI.Core.CoreWindow", L"ShellExperienceHost", true},  // notification centre
+      {L"Windows.UI.Core.CoreWindow", L"TextInputHost", true},        // touch keyboard
+      {L"CabinetWClass", L"explorer", false},  // a folder window is the user's
+      {L"Notepad", L"notepad", false},
+      {L"ApplicationFrameWindow", L"ApplicationFrameHost", false},  // a Store program
+      {L"Chrome_WidgetWin_1", L"SearchHostess", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsWindowsOwnSurface(c.windowClass, c.program), c.own)
+        << test::U8(std::u16string(c.windowClass, c.windowClass + wcslen(c.windowClass)));
+  }
+  EXPECT_TRUE(platform::win32::IsStoreAppFrameHost(L"applicationframehost"));
+  EXPECT_FALSE(platform::win32::IsStoreAppFrameHost(L"explorer"));
+
+  // Real windows of the shell's classes, as the bar's desktop sees them.
+  const auto desktop = platform::MakeDesktop("windows");
+  for (const wchar_t* name : {L"MultitaskingViewFrame", L"NotifyIconOverflowWindow"}) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = name;
+    RegisterClassW(&wc);
+    const HWND window = CreateWindowExW(0, name, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                        wc.hInstance, nullptr);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(desktop->Tracking().IsDesktopBackgroundOrPanel(
+        reinterpret_cast<platform::WindowHandle>(window)));
+    DestroyWindow(window);
+  }
+  TargetWindow user(L"Kavo target");
+  EXPECT_FALSE(desktop->Tracking().IsDesktopBackgroundOrPanel(
+      reinterpret_cast<platform::WindowHandle>(user.hwnd())));
 }
 
 TEST(Win32Input, BindingsArriveAsTheirExactKeyMessages) {

@@ -11,6 +11,7 @@
 
 #include "platform/key_guard.h"
 #include "platform/win32/key_inputs.h"
+#include "platform/win32/shell_surfaces.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_desktop.h"
 
@@ -55,6 +56,52 @@ CharacterKeys KeysFor(wchar_t c, HKL layout) {
   if (shift & 4) keys.modifiers.push_back(VK_MENU);
   keys.found = true;
   return keys;
+}
+
+std::wstring ClassOf(HWND hwnd) {
+  wchar_t name[256] = {};
+  const int n = GetClassNameW(hwnd, name, 256);
+  return std::wstring(name, n > 0 ? static_cast<std::size_t>(n) : 0);
+}
+
+// The executable's name without its folder and ".exe"; empty when the process cannot be asked.
+std::wstring ProgramOfProcess(DWORD pid) {
+  const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+  if (!process) return L"";
+  std::wstring path(32768, L'\0');
+  DWORD size = static_cast<DWORD>(path.size());
+  const bool found = QueryFullProcessImageNameW(process, 0, path.data(), &size);
+  CloseHandle(process);
+  if (!found) return L"";
+  path.resize(size);
+  std::wstring name = path.substr(path.find_last_of(L"\\/") + 1);
+  if (const auto dot = name.find_last_of(L'.'); dot != std::wstring::npos && dot > 0) {
+    name.resize(dot);
+  }
+  return name;
+}
+
+// The process drawing a Store program's content inside the frame host's window: its content
+// window's, a child of another process's.
+DWORD HostedProcess(HWND frame, DWORD framePid) {
+  struct Search {
+    DWORD framePid;
+    DWORD found;
+  } search{framePid, 0};
+  EnumChildWindows(
+      frame,
+      [](HWND child, LPARAM data) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(data);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(child, &pid);
+        if (pid != s->framePid && ClassOf(child) == win32::kStoreAppContentClass) {
+          s->found = pid;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
 // A process's integrity level (its rights, as Windows ranks them); nullopt when its token cannot
@@ -164,34 +211,27 @@ class Win32Desktop final : public Desktop, WindowTracking, KeyInjection {
     return pid;
   }
 
+  // A Store program's window belongs to the frame host every Store program shares: its program is
+  // the one drawing the window's content.
   std::u16string WindowProgram(WindowHandle window) override {
+    const HWND hwnd = ToHwnd(window);
     DWORD pid = 0;
-    if (window == 0 || !GetWindowThreadProcessId(ToHwnd(window), &pid)) return u"";
-    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
-    if (!process) return u"";
-    std::wstring path(32768, L'\0');
-    DWORD size = static_cast<DWORD>(path.size());
-    const bool found = QueryFullProcessImageNameW(process, 0, path.data(), &size);
-    CloseHandle(process);
-    if (!found) return u"";
-    path.resize(size);
-    std::wstring name = path.substr(path.find_last_of(L"\\/") + 1);
-    if (const auto dot = name.find_last_of(L'.'); dot != std::wstring::npos && dot > 0) {
-      name.resize(dot);
+    if (window == 0 || !GetWindowThreadProcessId(hwnd, &pid)) return u"";
+    std::wstring name = ProgramOfProcess(pid);
+    if (win32::IsStoreAppFrameHost(name)) {
+      if (const DWORD hosted = HostedProcess(hwnd, pid)) name = ProgramOfProcess(hosted);
     }
     return win32::Narrow(name);
   }
 
-  // The shell's desktop (Program Manager and the window behind its icons) and its task bars.
+  // Windows' own surfaces: the desktop, the task bars, Start, Search, Task View and the like.
   bool IsDesktopBackgroundOrPanel(WindowHandle window) override {
     const HWND hwnd = ToHwnd(window);
     if (hwnd == nullptr) return false;
     if (hwnd == GetShellWindow() || hwnd == GetDesktopWindow()) return true;
-    wchar_t name[64] = {};
-    const int n = GetClassNameW(hwnd, name, 64);
-    const std::wstring_view cls(name, n > 0 ? static_cast<std::size_t>(n) : 0);
-    return cls == L"Progman" || cls == L"WorkerW" || cls == L"Shell_TrayWnd" ||
-           cls == L"Shell_SecondaryTrayWnd";
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    return win32::IsWindowsOwnSurface(ClassOf(hwnd), pid ? ProgramOfProcess(pid) : L"");
   }
 
   // Windows lets a program that has just received the user's click bring another window to the
