@@ -191,16 +191,16 @@ class TargetWindow {
   ~TargetWindow() { DestroyWindow(hwnd_); }
 
   HWND hwnd() const { return hwnd_; }
+  // The messages: the virtual key and whether it went down or up ("17 down").
   std::vector<std::string> TakeReceived() {
-    Pump(std::chrono::milliseconds(300));
-    scanned_.clear();
-    return std::exchange(received_, {});
+    std::vector<std::string> messages = TakeScanned();
+    for (std::string& message : messages) message.resize(message.rfind(' '));
+    return messages;
   }
   // The messages with the scan code their lParam carries ("E0" before it for an extended key).
   std::vector<std::string> TakeScanned() {
     Pump(std::chrono::milliseconds(300));
-    received_.clear();
-    return std::exchange(scanned_, {});
+    return std::exchange(received_, {});
   }
   static void Pump(std::chrono::milliseconds time) {
     const auto end = std::chrono::steady_clock::now() + time;
@@ -220,18 +220,16 @@ class TargetWindow {
     if (self &&
         (msg == WM_KEYDOWN || msg == WM_KEYUP || msg == WM_SYSKEYDOWN || msg == WM_SYSKEYUP)) {
       const bool down = msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN;
-      const std::string key = std::to_string(wParam) + (down ? " down" : " up");
-      self->received_.push_back(key);
       char scan[8];
       std::snprintf(scan, sizeof scan, "%s%02X", (lParam >> 24) & 1 ? "E0" : "",
                     static_cast<unsigned>((lParam >> 16) & 0xFF));
-      self->scanned_.push_back(key + " " + scan);
+      self->received_.push_back(std::to_string(wParam) + (down ? " down " : " up ") + scan);
     }
     return DefWindowProcW(hwnd, msg, wParam, lParam);
   }
 
   HWND hwnd_;
-  std::vector<std::string> received_, scanned_;
+  std::vector<std::string> received_;
 };
 
 TEST(Win32Input, TheForegroundWindowItsTitleAndItsProcess) {
@@ -316,6 +314,12 @@ TEST(Win32Input, WindowsOwnSurfacesAreNeverTheTarget) {
       reinterpret_cast<platform::WindowHandle>(user.hwnd())));
 }
 
+// Brings the target forward and types a key file line's binding into it.
+void Type(platform::Desktop& desktop, const TargetWindow& target, std::u16string_view line) {
+  desktop.Tracking().BringWindowToTop(reinterpret_cast<platform::WindowHandle>(target.hwnd()));
+  EXPECT_TRUE(desktop.Keys().SendKeys(StrokesForFields(SplitFields(line))).Ok()) << test::U8(line);
+}
+
 TEST(Win32Input, BindingsArriveAsTheirExactKeyMessages) {
   TargetWindow target(L"Kavo target");
   const auto desktop = platform::MakeDesktop("windows");
@@ -331,8 +335,7 @@ TEST(Win32Input, BindingsArriveAsTheirExactKeyMessages) {
       {u"Plus,+", {"16 down", "187 down", "187 up", "16 up"}},
   };
   for (const Case& c : cases) {
-    desktop->Tracking().BringWindowToTop(reinterpret_cast<platform::WindowHandle>(target.hwnd()));
-    EXPECT_TRUE(desktop->Keys().SendKeys(StrokesForFields(SplitFields(c.line))).Ok());
+    Type(*desktop, target, c.line);
     EXPECT_EQ(target.TakeReceived(), c.messages) << test::U8(c.line);
   }
 }
@@ -356,8 +359,7 @@ TEST(Win32Input, KeysArriveWithTheScanCodesAKeyboardMakes) {
       {u"Next,Tab", {"9 down 0F", "9 up 0F"}},
   };
   for (const Case& c : cases) {
-    desktop->Tracking().BringWindowToTop(window);
-    EXPECT_TRUE(desktop->Keys().SendKeys(StrokesForFields(SplitFields(c.line))).Ok());
+    Type(*desktop, target, c.line);
     EXPECT_EQ(target.TakeScanned(), c.messages) << test::U8(c.line);
   }
   // Held and let go: the release carries the same code.

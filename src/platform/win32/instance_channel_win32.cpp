@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/instance_channel.h"
+#include "platform/win32/process_facts.h"
 #include "platform/win32/user_names.h"
 #include "platform/win32/wide.h"
 
@@ -128,19 +129,14 @@ std::u16string ChannelNameFor(std::u16string_view sid, std::u16string_view key) 
 }
 
 std::u16string UserSid() {
-  HANDLE token = nullptr;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return u"";
-  DWORD size = 0;
-  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-  std::vector<BYTE> buffer(size);
-  std::u16string sid;
+  const std::vector<BYTE> user = TokenInformation(GetCurrentProcess(), TokenUser);
   wchar_t* text = nullptr;
-  if (size && GetTokenInformation(token, TokenUser, buffer.data(), size, &size) &&
-      ConvertSidToStringSidW(reinterpret_cast<const TOKEN_USER*>(buffer.data())->User.Sid, &text)) {
-    sid = Narrow(text);
-    LocalFree(text);
+  if (user.empty() ||
+      !ConvertSidToStringSidW(reinterpret_cast<const TOKEN_USER*>(user.data())->User.Sid, &text)) {
+    return u"";
   }
-  CloseHandle(token);
+  std::u16string sid = Narrow(text);
+  LocalFree(text);
   return sid;
 }
 

@@ -11,115 +11,29 @@
 
 #include "platform/key_guard.h"
 #include "platform/win32/key_inputs.h"
-#include "platform/win32/shell_surfaces.h"
+#include "platform/win32/keyboard_layout.h"
+#include "platform/win32/process_facts.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_desktop.h"
+#include "platform/win32/window_programs.h"
 
 namespace kavo::platform {
 namespace {
 
+using win32::CharacterKeys;
 using win32::HeldCode;
+using win32::IntegrityOf;
 using win32::Key;
+using win32::KeysFor;
 using win32::kUnicodeCode;
+using win32::LayoutInFront;
 using win32::LayoutScanCodes;
 using win32::ReleaseInputs;
+using win32::ScanCodesOf;
 using win32::UnicodeKey;
 
 HWND ToHwnd(WindowHandle window) {
   return reinterpret_cast<HWND>(window);
-}
-
-// The keys that type a character on the active layout: its key and the modifiers it needs.
-struct CharacterKeys {
-  WORD vk = 0;
-  std::vector<WORD> modifiers;
-  bool found = false;
-};
-
-// The keyboard layout of the window in front, which receives the keys: each thread has its own.
-HKL LayoutInFront() {
-  return GetKeyboardLayout(GetWindowThreadProcessId(GetForegroundWindow(), nullptr));
-}
-
-LayoutScanCodes ScanCodesOf(HKL layout) {
-  return [layout](WORD vk) { return MapVirtualKeyExW(vk, MAPVK_VK_TO_VSC_EX, layout); };
-}
-
-CharacterKeys KeysFor(wchar_t c, HKL layout) {
-  CharacterKeys keys;
-  const SHORT scan = VkKeyScanExW(c, layout);
-  if (scan == -1) return keys;
-  keys.vk = LOBYTE(scan);
-  const BYTE shift = HIBYTE(scan);
-  if (shift & 1) keys.modifiers.push_back(VK_SHIFT);
-  if (shift & 2) keys.modifiers.push_back(VK_CONTROL);
-  if (shift & 4) keys.modifiers.push_back(VK_MENU);
-  keys.found = true;
-  return keys;
-}
-
-std::wstring ClassOf(HWND hwnd) {
-  wchar_t name[256] = {};
-  const int n = GetClassNameW(hwnd, name, 256);
-  return std::wstring(name, n > 0 ? static_cast<std::size_t>(n) : 0);
-}
-
-// The executable's name without its folder and ".exe"; empty when the process cannot be asked.
-std::wstring ProgramOfProcess(DWORD pid) {
-  const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
-  if (!process) return L"";
-  std::wstring path(32768, L'\0');
-  DWORD size = static_cast<DWORD>(path.size());
-  const bool found = QueryFullProcessImageNameW(process, 0, path.data(), &size);
-  CloseHandle(process);
-  if (!found) return L"";
-  path.resize(size);
-  std::wstring name = path.substr(path.find_last_of(L"\\/") + 1);
-  if (const auto dot = name.find_last_of(L'.'); dot != std::wstring::npos && dot > 0) {
-    name.resize(dot);
-  }
-  return name;
-}
-
-// The process drawing a Store program's content inside the frame host's window: its content
-// window's, a child of another process's.
-DWORD HostedProcess(HWND frame, DWORD framePid) {
-  struct Search {
-    DWORD framePid;
-    DWORD found;
-  } search{framePid, 0};
-  EnumChildWindows(
-      frame,
-      [](HWND child, LPARAM data) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(data);
-        DWORD pid = 0;
-        GetWindowThreadProcessId(child, &pid);
-        if (pid != s->framePid && ClassOf(child) == win32::kStoreAppContentClass) {
-          s->found = pid;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
-// A process's integrity level (its rights, as Windows ranks them); nullopt when its token cannot
-// be read, which for a process that could be opened means one of higher rights.
-std::optional<DWORD> IntegrityOf(HANDLE process) {
-  HANDLE token = nullptr;
-  if (!OpenProcessToken(process, TOKEN_QUERY, &token)) return std::nullopt;
-  DWORD size = 0;
-  GetTokenInformation(token, TokenIntegrityLevel, nullptr, 0, &size);
-  std::vector<BYTE> buffer(size);
-  std::optional<DWORD> level;
-  if (size && GetTokenInformation(token, TokenIntegrityLevel, buffer.data(), size, &size)) {
-    const auto* label = reinterpret_cast<const TOKEN_MANDATORY_LABEL*>(buffer.data());
-    const DWORD count = *GetSidSubAuthorityCount(label->Label.Sid);
-    level = *GetSidSubAuthority(label->Label.Sid, count - 1);
-  }
-  CloseHandle(token);
-  return level;
 }
 
 // Windows drops keys sent to a program with more rights than the sender (an administrator's
@@ -211,27 +125,13 @@ class Win32Desktop final : public Desktop, WindowTracking, KeyInjection {
     return pid;
   }
 
-  // A Store program's window belongs to the frame host every Store program shares: its program is
-  // the one drawing the window's content.
   std::u16string WindowProgram(WindowHandle window) override {
-    const HWND hwnd = ToHwnd(window);
-    DWORD pid = 0;
-    if (window == 0 || !GetWindowThreadProcessId(hwnd, &pid)) return u"";
-    std::wstring name = ProgramOfProcess(pid);
-    if (win32::IsStoreAppFrameHost(name)) {
-      if (const DWORD hosted = HostedProcess(hwnd, pid)) name = ProgramOfProcess(hosted);
-    }
-    return win32::Narrow(name);
+    return window == 0 ? u"" : win32::Narrow(win32::ProgramOfWindow(ToHwnd(window)));
   }
 
   // Windows' own surfaces: the desktop, the task bars, Start, Search, Task View and the like.
   bool IsDesktopBackgroundOrPanel(WindowHandle window) override {
-    const HWND hwnd = ToHwnd(window);
-    if (hwnd == nullptr) return false;
-    if (hwnd == GetShellWindow() || hwnd == GetDesktopWindow()) return true;
-    DWORD pid = 0;
-    GetWindowThreadProcessId(hwnd, &pid);
-    return win32::IsWindowsOwnSurface(ClassOf(hwnd), pid ? ProgramOfProcess(pid) : L"");
+    return window != 0 && win32::IsWindowsOwnWindow(ToHwnd(window));
   }
 
   // Windows lets a program that has just received the user's click bring another window to the
