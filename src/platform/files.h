@@ -61,7 +61,8 @@ struct SaveResult {
 // read-only target is refused (Create) and left untouched; a failure while writing is Write.
 // A symbolic link stays a link: the file it points to is written, created if it is missing; a
 // loop of links is refused (Create). New files that earlier saves of ended processes left beside
-// the target are removed first.
+// the target are removed first. On Windows a file another program holds open for a moment is
+// waited for, and any failure leaves the old file or the new one in place, never neither.
 SaveResult ReplaceWholeFile(std::u16string_view path, std::string_view bytes);
 
 }  // namespace kavo::platform

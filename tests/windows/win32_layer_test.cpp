@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <thread>
+#include <vector>
 
 #include "base/errors.h"
 #include "bindings/comma_rule.h"
@@ -72,6 +76,50 @@ TEST(Win32System, FileHeldOpenByAnotherProgramIsNotReplaced) {
   EXPECT_THROW(list.SaveToFile(dir.File("k.txt")), EFCreateError);
   CloseHandle(other);
   EXPECT_EQ(test::ReadBytes(dir.Native("k.txt")), "kept");
+}
+
+// Others open the file for a moment all the time (the search indexer, a scanner, a sync client):
+// one that shares it is no obstacle at all, and one that does not is waited for.
+TEST(Win32System, AFileAnotherProgramHasOpenIsSavedOnceItMay) {
+  test::TempDir dir;
+  const std::u16string path = dir.File("k.txt");
+  const auto* name = reinterpret_cast<const wchar_t*>(path.c_str());
+  test::WriteBytes(dir.Native("k.txt"), "old");
+  HANDLE indexer =
+      CreateFileW(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(indexer, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(platform::ReplaceWholeFile(path, "new").stage, platform::SaveStage::Done);
+  CloseHandle(indexer);
+  EXPECT_EQ(test::ReadBytes(dir.Native("k.txt")), "new");
+
+  HANDLE scanner = CreateFileW(name, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(scanner, INVALID_HANDLE_VALUE);
+  std::thread letGo([&] {
+    Sleep(300);
+    CloseHandle(scanner);
+  });
+  EXPECT_EQ(platform::ReplaceWholeFile(path, "newer").stage, platform::SaveStage::Done);
+  letGo.join();
+  EXPECT_EQ(test::ReadBytes(dir.Native("k.txt")), "newer");
+}
+
+// A save killed half-way leaves its files beside the target: removed by the next save.
+TEST(Win32System, WhatASaveKilledHalfWayLeftIsRemovedByTheNext) {
+  test::TempDir dir;
+  test::WriteBytes(dir.Native("k.txt"), "old");
+  // Of a process that has ended (no process has this number).
+  test::WriteBytes(dir.Native("k.txt.4294967292-1.tmp"), "half");
+  test::WriteBytes(dir.Native("k.txt.4294967292-2.bak"), "older");
+  test::WriteBytes(dir.Native("k.txt.1-2.notours"), "someone else's");
+  EXPECT_EQ(platform::ReplaceWholeFile(dir.File("k.txt"), "new").stage, platform::SaveStage::Done);
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    left.push_back(entry.path().filename().string());
+  }
+  std::ranges::sort(left);
+  EXPECT_EQ(left, (std::vector<std::string>{"k.txt", "k.txt.1-2.notours"}));
+  EXPECT_EQ(test::ReadBytes(dir.Native("k.txt")), "new");
 }
 
 // A save replaces the file's content, not the file: its attributes (and its security, which

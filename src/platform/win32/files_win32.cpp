@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/win32/file_replacement.h"
 #include "platform/win32/wide.h"
 
 namespace kavo::platform {
@@ -32,21 +33,26 @@ class Handle {
   HANDLE h_;
 };
 
-std::wstring TempNameBeside(const std::wstring& target) {
+// A file of this process beside target, ending in suffix (".tmp": a new content being written;
+// ".bak": the old one while the new one takes its place).
+std::wstring NameBeside(const std::wstring& target, const wchar_t* suffix) {
   static std::minstd_rand rng(std::random_device{}());
   return target + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(rng()) +
-         L".tmp";
+         suffix;
 }
 
-// The process that wrote name, when name is a new file that a save of base made
-// (base "." pid "-" number ".tmp").
-std::optional<DWORD> TempFileWriter(std::wstring_view name, std::wstring_view base) {
+// The process that wrote name, when name is a file that a save of base made
+// (base "." pid "-" number suffix).
+std::optional<DWORD> SaveFileWriter(std::wstring_view name, std::wstring_view base,
+                                    std::wstring_view suffix) {
   const std::wstring prefix = std::wstring(base) + L".";
-  if (name.size() <= prefix.size() + 4 || _wcsnicmp(name.data(), prefix.data(), prefix.size()) ||
-      _wcsicmp(name.data() + name.size() - 4, L".tmp")) {
+  const std::size_t tail = suffix.size();
+  if (name.size() <= prefix.size() + tail || _wcsnicmp(name.data(), prefix.data(), prefix.size()) ||
+      _wcsicmp(std::wstring(name.substr(name.size() - tail)).c_str(),
+               std::wstring(suffix).c_str())) {
     return std::nullopt;
   }
-  const std::wstring_view middle = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+  const std::wstring_view middle = name.substr(prefix.size(), name.size() - prefix.size() - tail);
   const auto dash = middle.find(L'-');
   if (dash == std::wstring_view::npos || dash == 0 || dash + 1 == middle.size()) {
     return std::nullopt;
@@ -70,23 +76,33 @@ bool ProcessHasEnded(DWORD pid) {
   return ended;
 }
 
-// A save killed before its rename leaves its new file behind; nothing else would ever remove
-// it. Files of live processes (saving right now) and of this one are left alone.
-void RemoveStaleTempFiles(const std::wstring& target) {
+// A save killed half-way leaves its new file behind, or (killed while the new one took the old
+// one's place) the old content under a backup's name; nothing else would ever remove them. A new
+// file goes; an old content goes back to the file's name if nothing is there, and goes otherwise.
+// Files of live processes (saving right now) and of this one are left alone.
+void RemoveLeftovers(const std::wstring& target) {
   const auto slash = target.find_last_of(L"\\/");
   const std::wstring folder = slash == std::wstring::npos ? L"" : target.substr(0, slash + 1);
   const std::wstring base = target.substr(folder.size());
-  WIN32_FIND_DATAW found{};
-  HANDLE search = FindFirstFileW((target + L".*.tmp").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return;
-  do {
-    if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
-      continue;
-    const auto writer = TempFileWriter(found.cFileName, base);
-    if (!writer || *writer == GetCurrentProcessId() || !ProcessHasEnded(*writer)) continue;
-    DeleteFileW((folder + found.cFileName).c_str());
-  } while (FindNextFileW(search, &found));
-  FindClose(search);
+  for (const wchar_t* suffix : {L".bak", L".tmp"}) {
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW((target + L".*" + suffix).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) continue;
+    do {
+      if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
+        continue;
+      const auto writer = SaveFileWriter(found.cFileName, base, suffix);
+      if (!writer || *writer == GetCurrentProcessId() || !ProcessHasEnded(*writer)) continue;
+      const std::wstring left = folder + found.cFileName;
+      if (suffix == std::wstring_view(L".bak") &&
+          GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        MoveFileExW(left.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
+      } else {
+        DeleteFileW(left.c_str());
+      }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+  }
 }
 
 // The file a symbolic link points to, as a full path; the path itself where it is no link or its
@@ -271,24 +287,20 @@ static SaveResult RewriteInPlace(const std::wstring& target, std::string_view by
 SaveResult ReplaceWholeFile(std::u16string_view path, std::string_view bytes) {
   // A symbolic link stays a link: the file it points to is the one replaced.
   const std::wstring target = LinkedFile(win32::Wide(path));
-  RemoveStaleTempFiles(target);
+  RemoveLeftovers(target);
   const DWORD attributes = GetFileAttributesW(target.c_str());
   const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
   if (exists) {
     if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) {
       return {SaveStage::Create, ERROR_ACCESS_DENIED};
     }
-    // A file another program holds open cannot be replaced: find out before writing anything.
-    Handle probe(CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                             FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!probe.valid()) return {SaveStage::Create, static_cast<ErrorCode>(GetLastError())};
   }
 
   // The new content goes to a file of its own beside the target, shared with no one.
   std::wstring temp;
   HANDLE created = INVALID_HANDLE_VALUE;
   for (int attempt = 0; attempt < 16 && created == INVALID_HANDLE_VALUE; ++attempt) {
-    temp = TempNameBeside(target);
+    temp = NameBeside(target, L".tmp");
     created = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                           FILE_ATTRIBUTE_NORMAL, nullptr);
     if (created == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) {
@@ -327,21 +339,13 @@ SaveResult ReplaceWholeFile(std::u16string_view path, std::string_view bytes) {
     DeleteFileW(temp.c_str());
     return {SaveStage::Write, static_cast<ErrorCode>(code)};
   }
-  // Replaced in place, the file keeps its security, attributes and creation time; a new one is
-  // moved into place.
-  if (exists && ReplaceFileW(target.c_str(), temp.c_str(), nullptr,
-                             REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS,
-                             nullptr, nullptr)) {
-    // ReplaceFileW keeps them on Windows; said again for systems that do not (Wine).
-    SetFileAttributesW(target.c_str(), attributes);
-    return {};
-  }
-  if (!MoveFileExW(temp.c_str(), target.c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    const DWORD code = GetLastError();
-    DeleteFileW(temp.c_str());
+  // Replaced in place, the file keeps its security, attributes and creation time.
+  if (const DWORD code = win32::PutInPlace(target, temp, NameBeside(target, L".bak"))) {
     return {SaveStage::Create, static_cast<ErrorCode>(code)};
   }
+  // ReplaceFileW keeps the attributes on Windows; said again for systems that do not (Wine),
+  // and for a file that could only be moved into place.
+  if (exists) SetFileAttributesW(target.c_str(), attributes);
   return {};
 }
 
