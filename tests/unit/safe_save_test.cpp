@@ -143,16 +143,19 @@ TEST_F(SafeSaveTest, NewFilesLeftByEndedProcessesAreRemovedBeforeSaving) {
   };
   const std::string own = std::to_string(::getpid());
 #endif
-  const std::vector<std::string> stale = {temp("k.txt", ended + "-12345.tmp"),
-                                          temp("k.txt", ended + "-1.tmp")};
+  std::vector<std::string> stale = {temp("k.txt", ended + "-12345.tmp"),
+                                    temp("k.txt", ended + "-1.tmp")};
   std::vector<std::string> kept = {
       temp("k.txt", own + "-7.tmp"),        // this process's own
       temp("other.txt", ended + "-1.tmp"),  // another file's
       temp("k.txt", ended + "-x.tmp"),      // not a name a save makes
       temp("k.txt", ended + ".tmp"),        //
-      "k.txt." + ended + "-1.bak",          //
   };
-#ifndef _WIN32
+#ifdef _WIN32
+  // The old content a save on Windows keeps while the new one takes its place.
+  stale.push_back("k.txt." + ended + "-1.bak");
+#else
+  kept.push_back("k.txt." + ended + "-1.bak");  // not a name a save makes here
   kept.push_back(temp("k.txt", std::to_string(::getppid()) + "-3.tmp"));  // a live process's
 #endif
   for (const auto& name : stale) test::WriteBytes(dir_.Native(name), "partial");
