@@ -15,8 +15,11 @@ namespace kavo {
 namespace {
 
 using platform::win32::Key;
+using platform::win32::kUnicodeCode;
+using platform::win32::LeftDown;
 using platform::win32::ScanCode;
 using platform::win32::ScanCodeOf;
+using platform::win32::UnicodeKey;
 
 struct Documented {
   std::u16string name;  // as the key file names the key
@@ -85,6 +88,32 @@ TEST(KeyInputs, EveryNamedKeyHasTheScanCodeAndExtendedFlagOfAKeyboard) {
   EXPECT_TRUE(ScanCodeOf(VK_RCONTROL, &WineAnswer).extended);
   EXPECT_TRUE(ScanCodeOf(VK_RMENU, &WineAnswer).extended);
   EXPECT_EQ(ScanCodeOf(VK_OEM_8, &WindowsAnswer).code, 0);
+}
+
+// What a SendInput cut short after `inserted` inputs leaves down: the keys that went down and
+// whose release did not go, last down first.
+TEST(KeyInputs, WhatASendCutShortLeftDownIsWhatWentDownWithoutItsRelease) {
+  const auto key = [](WORD vk, bool up) { return Key(vk, up, &WindowsAnswer); };
+  // Ctrl+Shift+Z, then A.
+  const std::vector<INPUT> inputs = {
+      key(VK_CONTROL, false), key(VK_SHIFT, false),  key('Z', false), key('Z', true),
+      key(VK_SHIFT, true),    key(VK_CONTROL, true), key('A', false), key('A', true)};
+  const std::map<std::size_t, std::vector<std::uint32_t>> cases = {
+      {0, {}},
+      {1, {VK_CONTROL}},
+      {3, {'Z', VK_SHIFT, VK_CONTROL}},
+      {4, {VK_SHIFT, VK_CONTROL}},
+      {6, {}},
+      {7, {'A'}},
+      {8, {}},
+      {100, {}},
+  };
+  for (const auto& [inserted, left] : cases) {
+    EXPECT_EQ(LeftDown(inputs, inserted), left) << inserted << " inserted";
+  }
+  // A character sent as itself goes by its own code.
+  const std::vector<INPUT> character = {UnicodeKey(L'\u3042', false), UnicodeKey(L'\u3042', true)};
+  EXPECT_EQ(LeftDown(character, 1), std::vector<std::uint32_t>{kUnicodeCode | 0x3042});
 }
 
 }  // namespace

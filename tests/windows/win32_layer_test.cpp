@@ -23,6 +23,7 @@
 #include "platform/system.h"
 #include "platform/win32/shell_surfaces.h"
 #include "platform/win32/user_names.h"
+#include "platform/win32/win32_desktop.h"
 #include "test_support.h"
 
 namespace kavo {
@@ -446,6 +447,123 @@ TEST(Win32Input, HeldKeysGoDownAndComeUpAsPressedAndNewNamesAreTheirKeys) {
   }
   EXPECT_TRUE(desktop->Keys().SendKeys(StrokesForFields(SplitFields(u"Quit, Esc"))).Ok());
   EXPECT_EQ(target.TakeReceived(), (std::vector<std::string>{"27 down", "27 up"}));
+}
+
+// A guardian that keeps what it was told is down.
+class RecordingGuard : public platform::KeyGuard {
+ public:
+  void Watch(std::string_view, std::string_view) override {}
+  void Pressing(const std::vector<std::uint32_t>& codes) override {
+    down.insert(down.end(), codes.begin(), codes.end());
+  }
+  void Released(const std::vector<std::uint32_t>& codes) override {
+    for (const std::uint32_t code : codes) {
+      const auto at = std::ranges::find(down, code);
+      ASSERT_NE(at, down.end()) << "released " << code << ", which was not down";
+      down.erase(at);
+    }
+  }
+  std::vector<std::uint32_t> down;
+};
+
+// Windows' own calls, but for a SendInput that takes no more than `budget` inputs in all (input
+// another program blocks, a window Windows keeps the keys from) and a window in front that the
+// test may name.
+struct LimitedCalls {
+  UINT budget = UINT_MAX;
+  HWND front = nullptr;
+  platform::win32::InputCalls Calls() {
+    platform::win32::InputCalls calls = platform::win32::SystemInputCalls();
+    calls.send = [this](std::vector<INPUT>& inputs) {
+      const UINT n = std::min<UINT>(budget, static_cast<UINT>(inputs.size()));
+      const UINT sent = n ? SendInput(n, inputs.data(), sizeof(INPUT)) : 0;
+      if (budget != UINT_MAX) budget -= sent;
+      return sent;
+    };
+    calls.foreground = [this] { return front ? front : GetForegroundWindow(); };
+    return calls;
+  }
+};
+
+// Keys whose release Windows refused are still down: the guardian goes on keeping them, and they
+// come up at the next chance, before anything else goes down.
+TEST(Win32Input, KeysWhoseReleaseWindowsRefusedComeUpAtTheNextChance) {
+  TargetWindow target(L"Kavo target");
+  LimitedCalls limited;
+  RecordingGuard guard;
+  auto desktop = platform::win32::MakeWin32Desktop(limited.Calls(), guard);
+  const auto window = reinterpret_cast<platform::WindowHandle>(target.hwnd());
+  desktop->Tracking().BringWindowToTop(window);
+  limited.budget = 2;  // Ctrl and Z go down; neither comes up
+  EXPECT_FALSE(desktop->Keys().SendKeys(StrokesForFields(SplitFields(u"Undo,Ctrl,Z"))).Ok());
+  EXPECT_EQ(target.TakeReceived(), (std::vector<std::string>{"17 down", "90 down"}));
+  EXPECT_EQ(guard.down, (std::vector<std::uint32_t>{VK_CONTROL, 'Z'}));
+
+  limited.budget = UINT_MAX;
+  Type(*desktop, target, u"Help,F1");
+  EXPECT_EQ(target.TakeReceived(),
+            (std::vector<std::string>{"90 up", "17 up", "112 down", "112 up"}));
+  EXPECT_EQ(guard.down, std::vector<std::uint32_t>{});
+
+  // A held chord whose release is refused half-way; the rest comes up as the bar ends.
+  platform::HeldKeys held;
+  EXPECT_TRUE(desktop->Keys()
+                  .PressKeys(BindingForFields(SplitFields(u"Grab,Ctrl,Shift,Z,toggle")).keys, held)
+                  .Ok());
+  limited.budget = 1;
+  EXPECT_FALSE(desktop->Keys().ReleaseKeys(held).Ok());
+  EXPECT_EQ(guard.down, (std::vector<std::uint32_t>{VK_CONTROL, VK_SHIFT}));
+  limited.budget = UINT_MAX;
+  desktop.reset();
+  EXPECT_EQ(target.TakeReceived(),
+            (std::vector<std::string>{"17 down", "16 down", "90 down", "90 up", "16 up", "17 up"}));
+  EXPECT_EQ(guard.down, std::vector<std::uint32_t>{});
+}
+
+// A target that does not come to the front gets nothing, and neither does the window that is in
+// front instead; the bar says so. The wait meanwhile answers what Windows sends the thread, as
+// a low-level hook must be answered within a moment or is removed.
+TEST(Win32Input, KeysGoOnlyToTheTargetOnceItIsInFront) {
+  TargetWindow target(L"Kavo target");
+  TargetWindow other(L"Kavo other");
+  LimitedCalls limited;
+  limited.front = other.hwnd();
+  auto calls = limited.Calls();
+  calls.bringForward = [](HWND) {};
+  RecordingGuard guard;
+  const auto desktop = platform::win32::MakeWin32Desktop(calls, guard);
+  const auto window = reinterpret_cast<platform::WindowHandle>(target.hwnd());
+
+  DWORD_PTR answer = 0;
+  LRESULT answered = 0;
+  std::thread sender([&] {
+    Sleep(100);
+    answered = SendMessageTimeoutW(target.hwnd(), WM_NULL, 0, 0, SMTO_NORMAL, 200, &answer);
+  });
+  desktop->Tracking().BringWindowToTop(window);
+  sender.join();
+  EXPECT_NE(answered, 0) << "the wait did not answer a message sent to its thread";
+
+  const platform::Injection typed =
+      desktop->Keys().SendKeys(StrokesForFields(SplitFields(u"Undo,Ctrl,Z")));
+  EXPECT_NE(typed.reason.find("\u201CKavo target\u201D did not come to the front"),
+            std::string::npos)
+      << typed.reason;
+  platform::HeldKeys held;
+  EXPECT_FALSE(desktop->Keys()
+                   .PressKeys(BindingForFields(SplitFields(u"Pan,Space,,,latch")).keys, held)
+                   .Ok());
+  EXPECT_TRUE(held.codes.empty());
+  EXPECT_EQ(target.TakeReceived(), std::vector<std::string>{});
+  EXPECT_EQ(other.TakeReceived(), std::vector<std::string>{});
+  EXPECT_EQ(guard.down, std::vector<std::uint32_t>{});
+
+  // In front after all (the user brought it): the next click types.
+  limited.front = nullptr;
+  SetForegroundWindow(target.hwnd());
+  TargetWindow::Pump(std::chrono::milliseconds(300));
+  Type(*desktop, target, u"Help,F1");
+  EXPECT_EQ(target.TakeReceived(), (std::vector<std::string>{"112 down", "112 up"}));
 }
 
 }  // namespace

@@ -96,4 +96,17 @@ std::vector<INPUT> ReleaseInputs(const std::vector<std::uint32_t>& codes,
   return inputs;
 }
 
+std::vector<std::uint32_t> LeftDown(const std::vector<INPUT>& inputs, std::size_t inserted) {
+  std::vector<std::uint32_t> down;
+  for (std::size_t i = 0; i < inserted && i < inputs.size(); ++i) {
+    const std::uint32_t code = HeldCode(inputs[i]);
+    if (!(inputs[i].ki.dwFlags & KEYEVENTF_KEYUP)) {
+      down.push_back(code);
+    } else if (const auto last = std::find(down.rbegin(), down.rend(), code); last != down.rend()) {
+      down.erase(std::next(last).base());
+    }
+  }
+  return {down.rbegin(), down.rend()};
+}
+
 }  // namespace kavo::platform::win32

@@ -34,4 +34,9 @@ std::uint32_t HeldCode(const INPUT& input);
 std::vector<INPUT> ReleaseInputs(const std::vector<std::uint32_t>& codes,
                                  const LayoutScanCodes& layout);
 
+// What SendInput left down when it inserted only the first `inserted` of the inputs (input
+// another program blocked, or a window Windows keeps the keys from): the keys that went down
+// there and whose release was not inserted, in the order they are to come up.
+std::vector<std::uint32_t> LeftDown(const std::vector<INPUT>& inputs, std::size_t inserted);
+
 }  // namespace kavo::platform::win32

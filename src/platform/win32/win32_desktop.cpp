@@ -4,11 +4,15 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "base/text_codec.h"
 #include "platform/key_guard.h"
 #include "platform/win32/key_inputs.h"
 #include "platform/win32/keyboard_layout.h"
@@ -22,6 +26,7 @@ namespace {
 
 using win32::CharacterKeys;
 using win32::HeldCode;
+using win32::InputCalls;
 using win32::IntegrityOf;
 using win32::Key;
 using win32::KeysFor;
@@ -55,22 +60,15 @@ std::optional<std::string> HigherRightsInFront() {
          "administrator type into it.";
 }
 
-// SendInput inserts fewer events than it was given when something stops them; sent says how
-// many went. Releases are always sent: a key that went down must come up wherever it can.
-enum class Releasing { No, Yes };
-Injection Send(std::vector<INPUT>& inputs, std::size_t* sent = nullptr,
-               Releasing releasing = Releasing::No) {
-  if (sent) *sent = 0;
-  if (inputs.empty()) return Injection::Done();
-  if (releasing == Releasing::No) {
-    if (const auto refused = HigherRightsInFront()) return Injection::Refused(*refused);
+// Codes taken out of a list, one for each time they are named.
+std::vector<std::uint32_t> Without(std::vector<std::uint32_t> codes,
+                                   const std::vector<std::uint32_t>& taken) {
+  for (const std::uint32_t code : taken) {
+    if (const auto at = std::find(codes.begin(), codes.end(), code); at != codes.end()) {
+      codes.erase(at);
+    }
   }
-  const UINT n = SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-  if (sent) *sent = n;
-  if (n == inputs.size()) return Injection::Done();
-  return Injection::Refused(
-      "Windows did not take the keys: another program is blocking input, or the target runs with "
-      "more rights than the bar.");
+  return codes;
 }
 
 // The tablet window property and its press-and-hold flag (tpcshrd.h; MinGW's copy lacks the
@@ -103,6 +101,8 @@ class Win32WindowShell final : public ToolkitShell {
 
 class Win32Desktop final : public Desktop, WindowTracking, KeyInjection {
  public:
+  Win32Desktop(const InputCalls& calls, KeyGuard& guard) : calls_(calls), guard_(guard) {}
+
   WindowTracking& Tracking() override { return *this; }
   KeyInjection& Keys() override { return *this; }
   WindowShell& Shell() override { return shell_; }
@@ -136,16 +136,27 @@ class Win32Desktop final : public Desktop, WindowTracking, KeyInjection {
 
   // Windows lets a program that has just received the user's click bring another window to the
   // front. Activation may take a moment (another desktop, under Wine, the window manager): keys
-  // sent at once would land in the window still in front, so this waits for it, briefly.
+  // sent at once would land in the window still in front, so this waits for it, briefly, and
+  // keys go only once it is there. The wait goes on answering what Windows sends the thread (a
+  // low-level hook that is not answered in time is removed for good).
   void BringWindowToTop(WindowHandle window) override {
     const HWND hwnd = ToHwnd(window);
-    if (window == 0 || !IsWindow(hwnd) || GetForegroundWindow() == hwnd) return;
-    ::BringWindowToTop(hwnd);
-    SetForegroundWindow(hwnd);
+    expected_ = window != 0 && IsWindow(hwnd) ? hwnd : nullptr;
+    if (!expected_ || InFront(hwnd)) return;
+    calls_.bringForward(hwnd);
+    waiting_ = true;
     const ULONGLONG deadline = GetTickCount64() + kActivationWait.count();
-    while (GetForegroundWindow() != hwnd && GetTickCount64() < deadline) {
-      Sleep(1);
+    for (ULONGLONG now = GetTickCount64(); !InFront(hwnd) && now < deadline;
+         now = GetTickCount64()) {
+      MsgWaitForMultipleObjectsEx(0, nullptr,
+                                  static_cast<DWORD>(std::min<ULONGLONG>(deadline - now, 10)),
+                                  QS_SENDMESSAGE, 0);
+      MSG message;
+      PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
     }
+    waiting_ = false;
+    // What the hooks reported meanwhile reaches the bar once the click is done.
+    if (!deferred_.empty()) SetTimer(nullptr, 0, 0, &Win32Desktop::RunDeferred);
   }
 
   Injection SendKeys(const std::vector<KeyStroke>& strokes) override {
@@ -176,8 +187,13 @@ class Win32Desktop final : public Desktop, WindowTracking, KeyInjection {
       if (!(input.ki.dwFlags & KEYEVENTF_KEYUP)) pressed.push_back(HeldCode(input));
     }
     guard_.Pressing(pressed);
-    const Injection result = Send(inputs);
-    guard_.Released(pressed);
+    std::size_t sent = 0;
+    const Injection result = Send(inputs, &sent);
+    // Keys whose release Windows did not take stay known as down until they come up.
+    const std::vector<std::uint32_t> left = win32::LeftDown(inputs, sent);
+    guard_.Released(Without(pressed, left));
+    stuck_.insert(stuck_.end(), left.begin(), left.end());
+    LetGoOfStuckKeys();
     return result;
   }
 
@@ -219,10 +235,12 @@ class Win32Desktop final : public Desktop, WindowTracking, KeyInjection {
 
   Injection ReleaseKeys(const HeldKeys& held) override {
     // The last down comes up first.
-    std::vector<INPUT> inputs =
-        ReleaseInputs({held.codes.rbegin(), held.codes.rend()}, ScanCodesOf(LayoutInFront()));
-    const Injection result = Send(inputs, nullptr, Releasing::Yes);
-    guard_.Released(held.codes);
+    const std::vector<std::uint32_t> order(held.codes.rbegin(), held.codes.rend());
+    std::vector<INPUT> inputs = ReleaseInputs(order, ScanCodesOf(LayoutInFront()));
+    std::size_t sent = 0;
+    const Injection result = Send(inputs, &sent, Releasing::Yes);
+    guard_.Released({order.begin(), order.begin() + static_cast<long>(sent)});
+    stuck_.insert(stuck_.end(), order.begin() + static_cast<long>(sent), order.end());
     return result;
   }
 
@@ -261,9 +279,68 @@ class Win32Desktop final : public Desktop, WindowTracking, KeyInjection {
     WatchActivity({});
     WatchWindow(0);
     WatchPointer(false);
+    LetGoOfStuckKeys();
+    if (current_ == this) current_ = nullptr;
   }
 
  private:
+  // SendInput inserts fewer events than it was given when something stops them; sent says how
+  // many went. Keys go only to the window brought forward for them, once it is in front, and
+  // never to a program with more rights. Releases are always sent: a key that went down must
+  // come up wherever it can.
+  enum class Releasing { No, Yes };
+  Injection Send(std::vector<INPUT>& inputs, std::size_t* sent,
+                 Releasing releasing = Releasing::No) {
+    *sent = 0;
+    LetGoOfStuckKeys();
+    if (inputs.empty()) return Injection::Done();
+    if (releasing == Releasing::No) {
+      if (expected_ && !InFront(expected_)) {
+        return Injection::Refused("\u201C" + ToUtf8(WindowTitle(ToWindow(expected_))) +
+                                  "\u201D did not come to the front: Kavo typed nothing.");
+      }
+      if (const auto refused = HigherRightsInFront()) return Injection::Refused(*refused);
+    }
+    *sent = std::min<std::size_t>(calls_.send(inputs), inputs.size());
+    if (*sent == inputs.size()) return Injection::Done();
+    return Injection::Refused(
+        "Windows did not take the keys: another program is blocking input, or the target runs with "
+        "more rights than the bar.");
+  }
+
+  // Keys Windows kept down (it refused their release) are let go of as soon as it takes them;
+  // until then the guardian keeps them as down.
+  void LetGoOfStuckKeys() {
+    if (stuck_.empty()) return;
+    std::vector<INPUT> inputs = ReleaseInputs(stuck_, ScanCodesOf(LayoutInFront()));
+    const auto sent = static_cast<long>(std::min<std::size_t>(calls_.send(inputs), stuck_.size()));
+    guard_.Released({stuck_.begin(), stuck_.begin() + sent});
+    stuck_.erase(stuck_.begin(), stuck_.begin() + sent);
+  }
+
+  // The window, or a window of its own (its dialog), is in front.
+  bool InFront(HWND window) const {
+    const HWND front = calls_.foreground();
+    return front == window ||
+           (front && GetAncestor(front, GA_ROOTOWNER) == GetAncestor(window, GA_ROOTOWNER));
+  }
+
+  static WindowHandle ToWindow(HWND window) { return reinterpret_cast<WindowHandle>(window); }
+
+  // Runs what hooks reported while the bar waited for a window to come forward, or at once.
+  void Report(std::function<void()> report) {
+    if (waiting_) {
+      deferred_.push_back(std::move(report));
+    } else {
+      report();
+    }
+  }
+  static void CALLBACK RunDeferred(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    Win32Desktop* self = current_;
+    if (!self) return;
+    for (auto& report : std::exchange(self->deferred_, {})) report();
+  }
   // Out-of-context event hooks are called on this thread while its event loop fetches messages.
   void Hook(HWINEVENTHOOK& hook, bool on, DWORD event, DWORD pid, DWORD thread) {
     if (hook) UnhookWinEvent(hook);
@@ -279,14 +356,22 @@ class Win32Desktop final : public Desktop, WindowTracking, KeyInjection {
     Win32Desktop* self = current_;
     if (!self || !self->listener_) return;
     if (event == EVENT_SYSTEM_FOREGROUND && self->activity_.front) {
-      self->listener_->ActiveWindowChanged();
+      self->Report([self] {
+        if (self->listener_) self->listener_->ActiveWindowChanged();
+      });
     } else if (event == EVENT_OBJECT_DESTROY && object == OBJID_WINDOW && child == CHILDID_SELF &&
                window != nullptr && window == self->watched_) {
       self->watched_ = nullptr;
-      self->listener_->WindowDestroyed(reinterpret_cast<WindowHandle>(window));
+      self->Report([self, window] {
+        if (self->listener_) self->listener_->WindowDestroyed(ToWindow(window));
+      });
     } else if (event == EVENT_OBJECT_NAMECHANGE && object == OBJID_WINDOW &&
                child == CHILDID_SELF && window != nullptr && window == self->watched_) {
-      self->listener_->WindowTitleChanged(reinterpret_cast<WindowHandle>(window));
+      self->Report([self, window] {
+        if (self->listener_ && window == self->watched_) {
+          self->listener_->WindowTitleChanged(ToWindow(window));
+        }
+      });
     }
   }
 
@@ -313,8 +398,9 @@ class Win32Desktop final : public Desktop, WindowTracking, KeyInjection {
     }
   }
 
+  InputCalls calls_;
   // Told of every key before it goes down: Windows keeps it down should the bar end first.
-  KeyGuard& guard_ = ProcessKeyGuard();
+  KeyGuard& guard_;
 
   static LRESULT CALLBACK MouseHook(int code, WPARAM message, LPARAM data) {
     Win32Desktop* self = current_;
@@ -326,7 +412,9 @@ class Win32Desktop final : public Desktop, WindowTracking, KeyInjection {
         case WM_MBUTTONDOWN:
         case WM_XBUTTONDOWN: {
           const HWND under = GetAncestor(WindowFromPoint(info->pt), GA_ROOT);
-          self->listener_->PointerPressed(reinterpret_cast<WindowHandle>(under));
+          self->Report([self, under] {
+            if (self->listener_) self->listener_->PointerPressed(ToWindow(under));
+          });
           break;
         }
         case WM_LBUTTONUP:
@@ -374,6 +462,12 @@ class Win32Desktop final : public Desktop, WindowTracking, KeyInjection {
   Activity activity_;
   bool pointer_ = false;
   Listener* listener_ = nullptr;
+  // The window keys go to: the last one brought to the front for them.
+  HWND expected_ = nullptr;
+  // Keys that went down and whose release Windows refused, in the order they are to come up.
+  std::vector<std::uint32_t> stuck_;
+  bool waiting_ = false;
+  std::vector<std::function<void()>> deferred_;
   Win32WindowShell shell_;
 };
 
@@ -381,9 +475,29 @@ class Win32Desktop final : public Desktop, WindowTracking, KeyInjection {
 
 namespace win32 {
 
+const InputCalls& SystemInputCalls() {
+  static const InputCalls calls{
+      [](std::vector<INPUT>& inputs) {
+        return inputs.empty()
+                   ? 0u
+                   : SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+      },
+      [] { return GetForegroundWindow(); },
+      [](HWND window) {
+        ::BringWindowToTop(window);
+        SetForegroundWindow(window);
+      },
+  };
+  return calls;
+}
+
 std::unique_ptr<Desktop> MakeWin32Desktop() {
   ProcessKeyGuard().Watch("win32", "");
-  return std::make_unique<Win32Desktop>();
+  return MakeWin32Desktop(SystemInputCalls(), ProcessKeyGuard());
+}
+
+std::unique_ptr<Desktop> MakeWin32Desktop(const InputCalls& calls, KeyGuard& guard) {
+  return std::make_unique<Win32Desktop>(calls, guard);
 }
 
 void ReleaseKeysLeftDown(const std::vector<std::uint32_t>& codes) {
