@@ -41,6 +41,14 @@ int CloseRequestDescriptor();
 // From now on the event loop reads the requests from the descriptor.
 void ListenForCloseRequests();
 
+// Whether the session's end comes to the program as the toolkit's request to commit its data
+// (Windows asks each program before signing out or shutting down, and ends it right after).
+#ifdef _WIN32
+inline constexpr bool kSessionEndAsksTheToolkit = true;
+#else
+inline constexpr bool kSessionEndAsksTheToolkit = false;
+#endif
+
 // Ends the program by force if it is still running after this long.
 void EndWithin(std::chrono::milliseconds delay);
 

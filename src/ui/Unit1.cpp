@@ -106,6 +106,7 @@ void TForm1::BuildComponents() {
        QSize(kMinWidth, kMinHeight), [this] { SettingsChanged(); }});
   // The session asking the program to end closes the bar as the menu does, without a box.
   WatchCloseRequests(this, [this] { EndSession(); });
+  WatchSessionEnd(this, [this] { SessionEndsSoon(); });
 
   Timer1 = new QTimer(this);
   Timer1->setInterval(1000);
@@ -508,6 +509,19 @@ void TForm1::EndSession() {
   platform::EndWithin(std::chrono::milliseconds(900));
   sessionEnding_ = true;
   close();
+}
+
+// Windows ends the session right after every program said it may: the keys come up and the
+// settings are written now, and what fails is said on standard error, as in the close that
+// follows (a box would hold up the end of the session). Should another program keep the
+// session going, so does the bar.
+void TForm1::SessionEndsSoon() {
+  sessionEnding_ = true;
+  RunGuardedOnConsole([this] {
+    ReleaseHeldKeys();
+    settingsTimer_->stop();
+    SaveSettings();
+  });
 }
 
 void TForm1::ComeForward() {

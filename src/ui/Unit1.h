@@ -161,6 +161,7 @@ class TForm1 : public QWidget,
   // second, a failure reported on standard error instead of a box. The exit code says whether
   // the settings were written.
   void EndSession();
+  void SessionEndsSoon();
   bool SessionEnding() const { return sessionEnding_; }
 
  protected:

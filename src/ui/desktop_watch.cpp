@@ -3,6 +3,7 @@
 #include <QAbstractEventDispatcher>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSessionManager>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -49,6 +50,14 @@ void WatchCloseRequests(QObject* owner, std::function<void()> requested) {
                      platform::AcknowledgeCloseRequest();
                      requested();
                    });
+}
+
+void WatchSessionEnd(QObject* owner, std::function<void()> ending) {
+  if (!platform::kSessionEndAsksTheToolkit) return;
+  // Called within the system's question, which is answered once it returns.
+  QObject::connect(
+      qApp, &QGuiApplication::commitDataRequest, owner,
+      [ending = std::move(ending)](QSessionManager&) { ending(); }, Qt::DirectConnection);
 }
 
 }  // namespace kavo

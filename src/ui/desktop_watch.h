@@ -20,4 +20,9 @@ void WatchScreens(QObject* owner, std::function<void()> changed);
 // Calls requested when the session asks the program to end (where the system tells).
 void WatchCloseRequests(QObject* owner, std::function<void()> requested);
 
+// Calls ending when the system asks whether the session may end (Windows, before signing out
+// or shutting down), before it answers; the program is closed right after, unless another
+// program keeps the session from ending.
+void WatchSessionEnd(QObject* owner, std::function<void()> ending);
+
 }  // namespace kavo

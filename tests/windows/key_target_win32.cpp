@@ -9,6 +9,11 @@
 // property NAME of the window titled TITLE to LOGFILE ("none" where it has no such property).
 //
 //   kavo_key_target_win32.exe --property TITLE NAME LOGFILE
+//
+// Or, as Windows ends the session (signing out): asks the window titled TITLE whether the
+// session may end, then tells it that it ends, and writes its answer to LOGFILE ("yes", "no").
+//
+//   kavo_key_target_win32.exe --end-session TITLE LOGFILE
 
 #include <windows.h>
 
@@ -84,11 +89,32 @@ int WriteProperty(const char* title, const char* name, const char* path) {
   return 0;
 }
 
+int EndSession(const char* title, const char* path) {
+  const HWND window = FindWindowW(nullptr, Wide(title).c_str());
+  if (!window) return 1;
+  DWORD_PTR answer = 0;
+  const LRESULT sent = SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF,
+                                           SMTO_NORMAL, 10000, &answer);
+  std::FILE* out = std::fopen(path, "wb");
+  if (!out) return 1;
+  std::fputs(sent && answer ? "yes\n" : "no\n", out);
+  std::fclose(out);
+  // The window may be gone by now, as the program ended.
+  if (sent && answer) {
+    SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_NORMAL, 10000,
+                        &answer);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 5 && std::string(argv[1]) == "--property") {
     return WriteProperty(argv[2], argv[3], argv[4]);
+  }
+  if (argc == 4 && std::string(argv[1]) == "--end-session") {
+    return EndSession(argv[2], argv[3]);
   }
   if (argc < 3) {
     std::fprintf(stderr, "usage: %s TITLE LOGFILE [X Y]\n", argv[0]);

@@ -197,6 +197,37 @@ TEST_F(WineBarTest, ASecondStartBringsTheRunningBarForwardAndEnds) {
   EXPECT_EQ(FindWindow("^Form1$"), bar_);
 }
 
+// Signing out or shutting down: Windows asks each program whether the session may end, and
+// ends it right after the answer. The bar closes as asked, its settings written, before it
+// answers; a settings file it cannot write is said on standard error, not in a box that would
+// hold up the end of the session.
+TEST_F(WineBarTest, AtTheSessionsEndTheBarClosesWithItsSettingsWrittenAndNeverHoldsItUp) {
+  const std::string settings = folder_ + "/Kavo/Kavo.ini";
+  for (const bool writable : {true, false}) {
+    SCOPED_TRACE(writable ? "a settings file it may write" : "a read-only settings file");
+    test::WriteBytes(settings, "[Form]\r\nTop=100\r\nLeft=100\r\n");
+    StartBar();
+    if (writable) {
+      fs::remove(settings);  // written anew as the bar closes
+    } else {
+      fs::permissions(settings, fs::perms::owner_read | fs::perms::group_read);
+    }
+    const std::string out = folder_ + "/answer.txt";
+    const auto windows = Wine({Env("KAVO_WINDOWS_TARGET"), "--end-session", "Form1", out}, folder_);
+    EXPECT_EQ(windows->Wait(60s), 0) << windows->Errors();
+    EXPECT_EQ(test::ReadBytes(out), "yes\n");
+    Process& bar = *processes_.back();
+    EXPECT_NE(bar.Wait(30s), -1) << "the bar did not end: " << bar.Errors();
+    if (writable) {
+      EXPECT_NE(test::ReadBytes(settings).find("[Form]"), std::string::npos);
+    } else {
+      EXPECT_NE(bar.Errors().find("Kavo.ini"), std::string::npos) << bar.Errors();
+      fs::permissions(settings, fs::perms::owner_all);
+    }
+    processes_.clear();
+  }
+}
+
 // Apply writes the key file in the system's code page, as it was read: an existing line in it
 // comes back byte for byte beside the new one.
 class WineSettingsTest : public WineBarTest,
