@@ -160,6 +160,22 @@ TEST_F(GnomeBarTest, AProgramThatPosesAsTheBarIsRefusedAndTheBarStillTypes) {
   ExpectTheDefaultShortcutsTypedWhileTheTargetKeepsTheKeyboard();
 }
 
+// The bar's toolkit asks the shell to activate the bar's window whenever the focus moves in it,
+// which the shell grants a moment after a click, when the bar may have given the target the
+// keyboard already: outside the user's own input the keyboard goes back where it was. A click
+// on the bar gives it the keyboard as a click gives any window.
+TEST_F(GnomeBarTest, TheBarsWindowTakesTheKeyboardFromTheUserAlone) {
+  auto bar = StartBar();
+  StartTarget("Target");
+  gnome().Activate(kBarTitle);
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(gnome().Focused(), "Target");
+  gnome().Click(bar_.x + bar_.width / 2, bar_.y + 10);  // the strip
+  EXPECT_TRUE(WaitUntil([&] { return gnome().Focused() == kBarTitle; })) << gnome().Focused();
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(gnome().Focused(), kBarTitle);
+}
+
 // Without its extension the bar says how to turn it on, on standard error and in its strip,
 // and keeps running.
 TEST_F(GnomeBarTest, WithoutItsExtensionTheBarSaysHowToTurnItOn) {

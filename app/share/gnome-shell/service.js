@@ -96,6 +96,7 @@ class KavoService {
         this._down = new Map(); // keysyms down for the bar, and how often
         this._changedSource = 0;
         this._windowSignals = new Map();
+        this._lastFocus = global.display.focus_window;
         this._keyboard = defaultSeat().create_virtual_device(
             Clutter.InputDeviceType.KEYBOARD_DEVICE);
 
@@ -109,7 +110,10 @@ class KavoService {
                 this._track(window);
                 this._windowsChanged();
             }),
-            global.display.connect('notify::focus-window', () => this._windowsChanged()),
+            global.display.connect('notify::focus-window', () => {
+                this._keepFocusFromBar();
+                this._windowsChanged();
+            }),
             // A drag of the bar by the user (the bar asks the shell to move it) puts it where the
             // drag ends: the bar is kept there from then on, not moved back to the place it
             // asked for before; nor is it while the drag goes on.
@@ -308,6 +312,22 @@ class KavoService {
         return Boolean(window && this._bar && this._barWindow &&
             this._isBarWindow(window, this._bar.pid) &&
             window.get_title() === this._barWindow.title);
+    }
+
+    // The bar's window takes the keyboard by the user's click (or key) alone. Its toolkit also
+    // asks the shell to activate it whenever the focus moves within it, which the shell grants
+    // a moment later: after the bar gave the target the keyboard for its keys, that would take
+    // it back, and the user's next letters would go to the bar. Outside the handling of the
+    // user's input, the window that had the keyboard gets it back.
+    _keepFocusFromBar() {
+        const focused = global.display.focus_window;
+        const previous = this._lastFocus;
+        this._lastFocus = focused;
+        if (!this._isKeptBar(focused) || global.display.get_current_time() !== 0 || !previous ||
+            previous === focused || !allWindows().includes(previous))
+            return;
+        this._lastFocus = previous;
+        Main.activateWindow(previous);
     }
 
     _keepBar(window) {
