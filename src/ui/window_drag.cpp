@@ -60,7 +60,12 @@ QPointF TWindowDrag::OnScreen(QPointF inWindow, QPointF onScreen) const {
 // The window's own handlers still see the events.
 bool TWindowDrag::eventFilter(QObject* watched, QEvent* event) {
   if (watched != &window_) return false;
-  if (event->type() == QEvent::MouseMove) {
+  // A resize counts the release as the last move too: on a busy machine the toolkit may deliver
+  // the pointer's last position with the release alone. (A drag's release may come in another
+  // frame than its moves, where the compositor moved the window meanwhile.)
+  const bool resized = tracking_.Tracking() == PointerTracking::Kind::Resize &&
+                       event->type() == QEvent::MouseButtonRelease;
+  if (event->type() == QEvent::MouseMove || resized) {
     const auto* move = static_cast<QMouseEvent*>(event);
     if (tracking_.Tracking() == PointerTracking::Kind::Drag) {
       bounds_.set(tracking_.DragTo(OnScreen(move->position(), move->globalPosition()),
@@ -71,9 +76,8 @@ bool TWindowDrag::eventFilter(QObject* watched, QEvent* event) {
       bounds_.set(bounds_.place(),
                   QSize(static_cast<int>(size.width()), static_cast<int>(size.height())));
     }
-  } else if (event->type() == QEvent::MouseButtonRelease) {
-    End();
   }
+  if (event->type() == QEvent::MouseButtonRelease) End();
   return false;
 }
 
