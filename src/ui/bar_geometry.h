@@ -30,6 +30,19 @@ std::vector<QRect> PressableParts(const QRect& strip, const std::vector<QRect>& 
 QPoint ToScreenPixels(QPoint place, double ratio);
 QPoint FromScreenPixels(QPoint pixels, double ratio);
 
+// A screen as the toolkit has it: its rectangle in device-independent pixels, whose top left
+// corner is where it starts in screen pixels as well, and its device pixel ratio.
+struct ScreenScale {
+  QRect geometry;
+  double ratio = 1;
+};
+// A place in device-independent pixels in the screen pixels of the whole desktop (the numbers a
+// program that knows nothing of scaling reads and writes), and back, through the screen the
+// place is on, or the nearest one: right for screens of different scales side by side, and for
+// screens left of or above the main one.
+QPoint ToScreenPixels(QPoint place, const std::vector<ScreenScale>& screens);
+QPoint FromScreenPixels(QPoint pixels, const std::vector<ScreenScale>& screens);
+
 // The device pixels that cover a rectangle of device-independent pixels.
 QRect CoveringPixels(const QRect& r, double ratio);
 // A rectangle of device-independent pixels in device pixels, each number rounded.

@@ -13,20 +13,32 @@ namespace kavo {
 TBarPlacement::TBarPlacement(QWidget& window, int stripHeight, bool compositorPlaces)
     : window_(window), stripHeight_(stripHeight), compositorPlaces_(compositorPlaces) {}
 
+namespace {
+
+std::vector<ScreenScale> Screens() {
+  std::vector<ScreenScale> screens;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    screens.push_back({screen->geometry(), screen->devicePixelRatio()});
+  }
+  return screens;
+}
+
+}  // namespace
+
+// The place in the desktop's screen pixels, as the settings file keeps it.
 int TBarPlacement::Left() const {
-  return ToScreenPixels(window_.pos(), window_.devicePixelRatioF()).x();
+  return ToScreenPixels(window_.pos(), Screens()).x();
 }
 
 int TBarPlacement::Top() const {
-  return ToScreenPixels(window_.pos(), window_.devicePixelRatioF()).y();
+  return ToScreenPixels(window_.pos(), Screens()).y();
 }
 
 void TBarPlacement::SetBounds(int left, int top, int width, int height) {
   userPlace_ = QPoint(left, top);
   fromFile_.reset();
   pushedTo_.reset();
-  SetGeometry(QRect(FromScreenPixels(QPoint(left, top), window_.devicePixelRatioF()),
-                    QSize(width, height)));
+  SetGeometry(QRect(FromScreenPixels(QPoint(left, top), Screens()), QSize(width, height)));
 }
 
 // Where the compositor places windows, one whose smallest and largest sizes are the same is
@@ -92,7 +104,7 @@ void TBarPlacement::KeepReachable() {
 }
 
 void TBarPlacement::FollowScreens() {
-  const QPoint user = FromScreenPixels(userPlace_, window_.devicePixelRatioF());
+  const QPoint user = FromScreenPixels(userPlace_, Screens());
   const QPoint at = PlaceOnScreens(QRect(user, window_.size()), stripHeight_, WorkAreas());
   if (at == window_.pos()) return;
   pushedTo_ = at;

@@ -229,6 +229,37 @@ TEST(BarGeometry, PressablePartsAreTheStripAndTheButtonsWithTheirShadows) {
   EXPECT_EQ(FromScreenPixels({5, -5}, 1.5), QPoint(3, -3));
 }
 
+// The settings file keeps the place in the desktop's screen pixels, as a program that knows
+// nothing of scaling reads them: each screen starts where it starts in those pixels and counts
+// in its own scale from there. A table of arrangements: (device-independent place, pixels).
+TEST(BarGeometry, ThePlaceInScreenPixelsCountsInTheScaleOfTheScreenItIsOn) {
+  struct Case {
+    const char* arrangement;
+    std::vector<ScreenScale> screens;
+    QPoint place, pixels;
+  };
+  const std::vector<ScreenScale> mixed = {{{0, 0, 1920, 1080}, 1.0}, {{1920, 0, 1280, 720}, 1.5}};
+  const std::vector<ScreenScale> leftOfMain = {{{0, 0, 1280, 720}, 1.5},
+                                               {{-2560, -200, 1280, 720}, 2.0}};
+  const Case cases[] = {
+      {"one screen at 100 %", {{{0, 0, 1920, 1080}, 1.0}}, {200, 300}, {200, 300}},
+      {"one screen at 200 %", {{{0, 0, 960, 540}, 2.0}}, {100, 150}, {200, 300}},
+      {"the main screen beside one at 150 %", mixed, {100, 50}, {100, 50}},
+      {"on the second screen, at 150 %", mixed, {1920, 10}, {1920, 15}},
+      {"further on the second screen", mixed, {2020, 100}, {2070, 150}},
+      {"the main screen at 150 % with one at 200 % left of it", leftOfMain, {100, 100}, {150, 150}},
+      {"on the screen left of the main one", leftOfMain, {-2460, -100}, {-2360, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arrangement);
+    EXPECT_EQ(ToScreenPixels(c.place, c.screens), c.pixels);
+    EXPECT_EQ(FromScreenPixels(c.pixels, c.screens), c.place);
+  }
+  // A place on a screen that is gone counts in the nearest screen's scale.
+  EXPECT_EQ(FromScreenPixels({5000, 100}, mixed), QPoint(1920 + 2053, 67));
+  EXPECT_EQ(ToScreenPixels({7, 8}, std::vector<ScreenScale>{}), QPoint(7, 8));  // no screens
+}
+
 TEST(AlphaShape, HalfOpaquePixelsMakeTheShapeWithEqualRowsJoined) {
   QImage image(10, 6, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
