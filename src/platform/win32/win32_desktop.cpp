@@ -17,6 +17,7 @@
 #include "platform/win32/key_inputs.h"
 #include "platform/win32/keyboard_layout.h"
 #include "platform/win32/process_facts.h"
+#include "platform/win32/virtual_desktops.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_desktop.h"
 #include "platform/win32/window_programs.h"
@@ -91,12 +92,39 @@ class Win32WindowShell final : public ToolkitShell {
                       (style & ~WS_EX_TOOLWINDOW) | WS_EX_APPWINDOW | WS_EX_NOACTIVATE);
     SetPropW(hwnd, kTabletPenServiceProperty,
              reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(kTabletDisablePressAndHold)));
+    // With its task-bar button the bar stays on one virtual desktop: it follows the user to the
+    // desktop of each window that comes to the front.
+    bar_ = hwnd;
+    if (!followHook_) {
+      desktops_ = win32::SystemVirtualDesktops();
+      followed_ = this;
+      followHook_ = SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr,
+                                    &Win32WindowShell::FrontChanged, 0, 0, WINEVENT_OUTOFCONTEXT);
+    }
+  }
+  ~Win32WindowShell() override {
+    if (followHook_) UnhookWinEvent(followHook_);
+    if (followed_ == this) followed_ = nullptr;
   }
   // A menu of a window that is not in front stays open through clicks into other programs and
   // never sees Escape. The click on the bar lets the bar take the front.
   bool FrontForPopup(WindowHandle window) override {
     return SetForegroundWindow(ToHwnd(window)) != FALSE;
   }
+
+ private:
+  static void CALLBACK FrontChanged(HWINEVENTHOOK, DWORD, HWND front, LONG object, LONG child,
+                                    DWORD, DWORD) {
+    Win32WindowShell* self = followed_;
+    if (!self || object != OBJID_WINDOW || child != CHILDID_SELF) return;
+    win32::FollowToFrontDesktop(self->bar_, front, self->desktops_);
+  }
+
+  HWND bar_ = nullptr;
+  win32::VirtualDesktopCalls desktops_;
+  HWINEVENTHOOK followHook_ = nullptr;
+  // The shell the foreground notices report to: there is one a process.
+  static inline Win32WindowShell* followed_ = nullptr;
 };
 
 class Win32Desktop final : public Desktop, WindowTracking, KeyInjection {
