@@ -184,6 +184,11 @@ void TForm1::WatchDesktop() {
 void TForm1::FormClose() {
   ReleaseHeldKeys();
   logic_.Files().Close();
+  SaveSettingsNow();
+}
+
+// The settings as the bar stands now, written at once instead of a moment later.
+void TForm1::SaveSettingsNow() {
   settingsTimer_->stop();
   desktop_.Shell().CatchUp(static_cast<platform::WindowHandle>(winId()));
   SaveSettings();
@@ -519,8 +524,7 @@ void TForm1::SessionEndsSoon() {
   sessionEnding_ = true;
   RunGuardedOnConsole([this] {
     ReleaseHeldKeys();
-    settingsTimer_->stop();
-    SaveSettings();
+    SaveSettingsNow();
   });
 }
 

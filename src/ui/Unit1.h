@@ -191,6 +191,7 @@ class TForm1 : public QWidget,
   void WatchDesktop();
   void LoadSettings();
   void SaveSettings();
+  void SaveSettingsNow();
   // What the bar's logic tells the window.
   void ShowTitle() override;
   void ShowHeld(const void* holder) override;

@@ -26,12 +26,16 @@ std::vector<ScreenScale> Screens() {
 }  // namespace
 
 // The place in the desktop's screen pixels, as the settings file keeps it.
+QPoint TBarPlacement::Place() const {
+  return ToScreenPixels(window_.pos(), Screens());
+}
+
 int TBarPlacement::Left() const {
-  return ToScreenPixels(window_.pos(), Screens()).x();
+  return Place().x();
 }
 
 int TBarPlacement::Top() const {
-  return ToScreenPixels(window_.pos(), Screens()).y();
+  return Place().y();
 }
 
 void TBarPlacement::SetBounds(int left, int top, int width, int height) {
@@ -64,7 +68,7 @@ void TBarPlacement::Restore(const BarSettings& s) {
 // the file; elsewhere the user's place, which a bar left of or above the origin cannot keep.
 void TBarPlacement::Store(BarSettings& s) {
   // Moved since by someone other than the screens (the window manager, for the user): there.
-  const QPoint now(Left(), Top());
+  const QPoint now = Place();
   if (!compositorPlaces_ && (!pushedTo_ || window_.pos() != *pushedTo_)) {
     if (now != userPlace_) fromFile_.reset();
     userPlace_ = now;

@@ -27,6 +27,8 @@ class TBarPlacement {
   // compositorPlaces: the desktop places windows, and the bar never learns its place.
   TBarPlacement(QWidget& window, int stripHeight, bool compositorPlaces);
 
+  // The place in the desktop's screen pixels, and its two numbers.
+  QPoint Place() const;
   int Left() const;
   int Top() const;
   // The user's place and size: what the settings file keeps.

@@ -369,6 +369,12 @@ void Type(platform::Desktop& desktop, const TargetWindow& target, std::u16string
   EXPECT_TRUE(desktop.Keys().SendKeys(StrokesForFields(SplitFields(line))).Ok()) << test::U8(line);
 }
 
+// Presses the held keys of a key file line's binding.
+platform::Injection Hold(platform::Desktop& desktop, std::u16string_view line,
+                         platform::HeldKeys& held) {
+  return desktop.Keys().PressKeys(BindingForFields(SplitFields(line)).keys, held);
+}
+
 TEST(Win32Input, BindingsArriveAsTheirExactKeyMessages) {
   TargetWindow target(L"Kavo target");
   const auto desktop = platform::MakeDesktop("windows");
@@ -414,9 +420,7 @@ TEST(Win32Input, KeysArriveWithTheScanCodesAKeyboardMakes) {
   // Held and let go: the release carries the same code.
   desktop->Tracking().BringWindowToTop(window);
   platform::HeldKeys held;
-  EXPECT_TRUE(desktop->Keys()
-                  .PressKeys(BindingForFields(SplitFields(u"Pick,Right,,,latch")).keys, held)
-                  .Ok());
+  EXPECT_TRUE(Hold(*desktop, u"Pick,Right,,,latch", held).Ok());
   EXPECT_TRUE(desktop->Keys().ReleaseKeys(held).Ok());
   EXPECT_EQ(target.TakeScanned(), (std::vector<std::string>{"39 down E04D", "39 up E04D"}));
 }
@@ -440,7 +444,7 @@ TEST(Win32Input, HeldKeysGoDownAndComeUpAsPressedAndNewNamesAreTheirKeys) {
   for (const Case& c : cases) {
     desktop->Tracking().BringWindowToTop(window);
     platform::HeldKeys held;
-    EXPECT_TRUE(desktop->Keys().PressKeys(BindingForFields(SplitFields(c.line)).keys, held).Ok());
+    EXPECT_TRUE(Hold(*desktop, c.line, held).Ok());
     EXPECT_EQ(target.TakeReceived(), c.down) << test::U8(c.line);
     EXPECT_TRUE(desktop->Keys().ReleaseKeys(held).Ok());
     EXPECT_EQ(target.TakeReceived(), c.up) << test::U8(c.line);
@@ -507,9 +511,7 @@ TEST(Win32Input, KeysWhoseReleaseWindowsRefusedComeUpAtTheNextChance) {
 
   // A held chord whose release is refused half-way; the rest comes up as the bar ends.
   platform::HeldKeys held;
-  EXPECT_TRUE(desktop->Keys()
-                  .PressKeys(BindingForFields(SplitFields(u"Grab,Ctrl,Shift,Z,toggle")).keys, held)
-                  .Ok());
+  EXPECT_TRUE(Hold(*desktop, u"Grab,Ctrl,Shift,Z,toggle", held).Ok());
   limited.budget = 1;
   EXPECT_FALSE(desktop->Keys().ReleaseKeys(held).Ok());
   EXPECT_EQ(guard.down, (std::vector<std::uint32_t>{VK_CONTROL, VK_SHIFT}));
@@ -550,9 +552,7 @@ TEST(Win32Input, KeysGoOnlyToTheTargetOnceItIsInFront) {
             std::string::npos)
       << typed.reason;
   platform::HeldKeys held;
-  EXPECT_FALSE(desktop->Keys()
-                   .PressKeys(BindingForFields(SplitFields(u"Pan,Space,,,latch")).keys, held)
-                   .Ok());
+  EXPECT_FALSE(Hold(*desktop, u"Pan,Space,,,latch", held).Ok());
   EXPECT_TRUE(held.codes.empty());
   EXPECT_EQ(target.TakeReceived(), std::vector<std::string>{});
   EXPECT_EQ(other.TakeReceived(), std::vector<std::string>{});

@@ -84,25 +84,23 @@ void RemoveLeftovers(const std::wstring& target) {
   const auto slash = target.find_last_of(L"\\/");
   const std::wstring folder = slash == std::wstring::npos ? L"" : target.substr(0, slash + 1);
   const std::wstring base = target.substr(folder.size());
-  for (const wchar_t* suffix : {L".bak", L".tmp"}) {
-    WIN32_FIND_DATAW found{};
-    HANDLE search = FindFirstFileW((target + L".*" + suffix).c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) continue;
-    do {
-      if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
-        continue;
-      const auto writer = SaveFileWriter(found.cFileName, base, suffix);
-      if (!writer || *writer == GetCurrentProcessId() || !ProcessHasEnded(*writer)) continue;
-      const std::wstring left = folder + found.cFileName;
-      if (suffix == std::wstring_view(L".bak") &&
-          GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        MoveFileExW(left.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
-      } else {
-        DeleteFileW(left.c_str());
-      }
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-  }
+  WIN32_FIND_DATAW found{};
+  HANDLE search = FindFirstFileW((target + L".*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
+      continue;
+    const bool old = SaveFileWriter(found.cFileName, base, L".bak").has_value();
+    const auto writer = SaveFileWriter(found.cFileName, base, old ? L".bak" : L".tmp");
+    if (!writer || *writer == GetCurrentProcessId() || !ProcessHasEnded(*writer)) continue;
+    const std::wstring left = folder + found.cFileName;
+    if (old && GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES) {
+      MoveFileExW(left.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
+    } else {
+      DeleteFileW(left.c_str());
+    }
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
 }
 
 // The file a symbolic link points to, as a full path; the path itself where it is no link or its

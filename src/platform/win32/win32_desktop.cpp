@@ -15,6 +15,7 @@
 #include "base/text_codec.h"
 #include "platform/key_guard.h"
 #include "platform/win32/key_inputs.h"
+#include "platform/win32/key_ledger.h"
 #include "platform/win32/keyboard_layout.h"
 #include "platform/win32/process_facts.h"
 #include "platform/win32/virtual_desktops.h"
@@ -26,12 +27,10 @@ namespace kavo::platform {
 namespace {
 
 using win32::CharacterKeys;
-using win32::HeldCode;
 using win32::InputCalls;
 using win32::IntegrityOf;
 using win32::Key;
 using win32::KeysFor;
-using win32::kUnicodeCode;
 using win32::LayoutInFront;
 using win32::LayoutScanCodes;
 using win32::ReleaseInputs;
@@ -61,17 +60,6 @@ std::optional<std::string> HigherRightsInFront() {
          "administrator type into it.";
 }
 
-// Codes taken out of a list, one for each time they are named.
-std::vector<std::uint32_t> Without(std::vector<std::uint32_t> codes,
-                                   const std::vector<std::uint32_t>& taken) {
-  for (const std::uint32_t code : taken) {
-    if (const auto at = std::find(codes.begin(), codes.end(), code); at != codes.end()) {
-      codes.erase(at);
-    }
-  }
-  return codes;
-}
-
 // The tablet window property and its press-and-hold flag (tpcshrd.h; MinGW's copy lacks the
 // property's name).
 constexpr wchar_t kTabletPenServiceProperty[] = L"MicrosoftTabletPenServiceProperty";
@@ -96,7 +84,6 @@ class Win32WindowShell final : public ToolkitShell {
     // desktop of each window that comes to the front.
     bar_ = hwnd;
     if (!followHook_) {
-      desktops_ = win32::SystemVirtualDesktops();
       followed_ = this;
       followHook_ = SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr,
                                     &Win32WindowShell::FrontChanged, 0, 0, WINEVENT_OUTOFCONTEXT);
@@ -117,11 +104,13 @@ class Win32WindowShell final : public ToolkitShell {
                                     DWORD, DWORD) {
     Win32WindowShell* self = followed_;
     if (!self || object != OBJID_WINDOW || child != CHILDID_SELF) return;
-    win32::FollowToFrontDesktop(self->bar_, front, self->desktops_);
+    // Made at the first notice: the bar's start does not wait for the system's manager.
+    if (!self->desktops_) self->desktops_ = win32::SystemVirtualDesktops();
+    win32::FollowToFrontDesktop(self->bar_, front, *self->desktops_);
   }
 
   HWND bar_ = nullptr;
-  win32::VirtualDesktopCalls desktops_;
+  std::optional<win32::VirtualDesktopCalls> desktops_;
   HWINEVENTHOOK followHook_ = nullptr;
   // The shell the foreground notices report to: there is one a process.
   static inline Win32WindowShell* followed_ = nullptr;
@@ -129,7 +118,8 @@ class Win32WindowShell final : public ToolkitShell {
 
 class Win32Desktop final : public Desktop, WindowTracking, KeyInjection {
  public:
-  Win32Desktop(const InputCalls& calls, KeyGuard& guard) : calls_(calls), guard_(guard) {}
+  Win32Desktop(const InputCalls& calls, KeyGuard& guard)
+      : calls_(calls), ledger_(calls.send, guard) {}
 
   WindowTracking& Tracking() override { return *this; }
   KeyInjection& Keys() override { return *this; }
@@ -210,66 +200,47 @@ class Win32Desktop final : public Desktop, WindowTracking, KeyInjection {
         }
       }
     }
-    std::vector<std::uint32_t> pressed;
-    for (const INPUT& input : inputs) {
-      if (!(input.ki.dwFlags & KEYEVENTF_KEYUP)) pressed.push_back(HeldCode(input));
-    }
-    guard_.Pressing(pressed);
+    const Injection allowed = MaySend(scans);
     std::size_t sent = 0;
-    const Injection result = Send(inputs, &sent);
     // Keys whose release Windows did not take stay known as down until they come up.
-    const std::vector<std::uint32_t> left = win32::LeftDown(inputs, sent);
-    guard_.Released(Without(pressed, left));
-    stuck_.insert(stuck_.end(), left.begin(), left.end());
-    LetGoOfStuckKeys();
-    return result;
+    ledger_.KeepStuck(ledger_.Send(inputs, allowed.Ok(), sent));
+    ledger_.LetGoOfStuck(scans);
+    return allowed.Ok() ? Taken(sent, inputs.size()) : allowed;
   }
 
   Injection PressKeys(const std::vector<KeyStroke>& keys, HeldKeys& held) override {
-    held = {};
     const HKL layout = LayoutInFront();
     const LayoutScanCodes scans = ScanCodesOf(layout);
     std::vector<INPUT> inputs;
-    const auto press = [&](WORD vk) {
-      inputs.push_back(Key(vk, false, scans));
-      held.codes.push_back(vk);
-    };
     for (const KeyStroke& stroke : keys) {
       if (stroke.kind == KeyStroke::Kind::VirtualKey) {
-        press(static_cast<WORD>(stroke.code & 0xFF));
+        inputs.push_back(Key(static_cast<WORD>(stroke.code & 0xFF), false, scans));
         continue;
       }
       const auto c = static_cast<wchar_t>(stroke.code);
       const CharacterKeys found = KeysFor(c, layout);
       if (!found.found) {
         inputs.push_back(UnicodeKey(c, false));
-        held.codes.push_back(kUnicodeCode | c);
         continue;
       }
-      for (const WORD m : found.modifiers) press(m);
-      press(found.vk);
+      for (const WORD m : found.modifiers) inputs.push_back(Key(m, false, scans));
+      inputs.push_back(Key(found.vk, false, scans));
     }
-    guard_.Pressing(held.codes);
+    const Injection allowed = MaySend(scans);
     std::size_t sent = 0;
-    const Injection result = Send(inputs, &sent);
-    // One input a code: what went down is what must come up.
-    if (sent < held.codes.size()) {
-      guard_.Released(std::vector<std::uint32_t>(held.codes.begin() + static_cast<long>(sent),
-                                                 held.codes.end()));
-      held.codes.resize(sent);
-    }
-    return result;
+    // What went down is what must come up.
+    const std::vector<std::uint32_t> down = ledger_.Send(inputs, allowed.Ok(), sent);
+    held.codes.assign(down.rbegin(), down.rend());
+    return allowed.Ok() ? Taken(sent, inputs.size()) : allowed;
   }
 
   Injection ReleaseKeys(const HeldKeys& held) override {
-    // The last down comes up first.
+    // The last down comes up first; always sent: a key that went down must come up wherever it
+    // can.
+    const LayoutScanCodes scans = ScanCodesOf(LayoutInFront());
+    ledger_.LetGoOfStuck(scans);
     const std::vector<std::uint32_t> order(held.codes.rbegin(), held.codes.rend());
-    std::vector<INPUT> inputs = ReleaseInputs(order, ScanCodesOf(LayoutInFront()));
-    std::size_t sent = 0;
-    const Injection result = Send(inputs, &sent, Releasing::Yes);
-    guard_.Released({order.begin(), order.begin() + static_cast<long>(sent)});
-    stuck_.insert(stuck_.end(), order.begin() + static_cast<long>(sent), order.end());
-    return result;
+    return Taken(ledger_.Release(order, scans), order.size());
   }
 
   void SetListener(Listener* listener) override { listener_ = listener; }
@@ -307,43 +278,29 @@ class Win32Desktop final : public Desktop, WindowTracking, KeyInjection {
     WatchActivity({});
     WatchWindow(0);
     WatchPointer(false);
-    LetGoOfStuckKeys();
+    ledger_.LetGoOfStuck(ScanCodesOf(LayoutInFront()));
     if (current_ == this) current_ = nullptr;
   }
 
  private:
-  // SendInput inserts fewer events than it was given when something stops them; sent says how
-  // many went. Keys go only to the window brought forward for them, once it is in front, and
-  // never to a program with more rights. Releases are always sent: a key that went down must
-  // come up wherever it can.
-  enum class Releasing { No, Yes };
-  Injection Send(std::vector<INPUT>& inputs, std::size_t* sent,
-                 Releasing releasing = Releasing::No) {
-    *sent = 0;
-    LetGoOfStuckKeys();
-    if (inputs.empty()) return Injection::Done();
-    if (releasing == Releasing::No) {
-      if (expected_ && !InFront(expected_)) {
-        return Injection::Refused("\u201C" + ToUtf8(WindowTitle(ToWindow(expected_))) +
-                                  "\u201D did not come to the front: Kavo typed nothing.");
-      }
-      if (const auto refused = HigherRightsInFront()) return Injection::Refused(*refused);
+  // Keys go only to the window brought forward for them, once it is in front, and never to a
+  // program with more rights; keys Windows kept down before come up first.
+  Injection MaySend(const LayoutScanCodes& scans) {
+    ledger_.LetGoOfStuck(scans);
+    if (expected_ && !InFront(expected_)) {
+      return Injection::Refused("\u201C" + ToUtf8(WindowTitle(ToWindow(expected_))) +
+                                "\u201D did not come to the front: Kavo typed nothing.");
     }
-    *sent = std::min<std::size_t>(calls_.send(inputs), inputs.size());
-    if (*sent == inputs.size()) return Injection::Done();
+    if (const auto refused = HigherRightsInFront()) return Injection::Refused(*refused);
+    return Injection::Done();
+  }
+
+  // SendInput inserts fewer events than it was given when something stops them.
+  static Injection Taken(std::size_t sent, std::size_t given) {
+    if (sent == given) return Injection::Done();
     return Injection::Refused(
         "Windows did not take the keys: another program is blocking input, or the target runs with "
         "more rights than the bar.");
-  }
-
-  // Keys Windows kept down (it refused their release) are let go of as soon as it takes them;
-  // until then the guardian keeps them as down.
-  void LetGoOfStuckKeys() {
-    if (stuck_.empty()) return;
-    std::vector<INPUT> inputs = ReleaseInputs(stuck_, ScanCodesOf(LayoutInFront()));
-    const auto sent = static_cast<long>(std::min<std::size_t>(calls_.send(inputs), stuck_.size()));
-    guard_.Released({stuck_.begin(), stuck_.begin() + sent});
-    stuck_.erase(stuck_.begin(), stuck_.begin() + sent);
   }
 
   // The window, or a window of its own (its dialog), is in front.
@@ -427,8 +384,9 @@ class Win32Desktop final : public Desktop, WindowTracking, KeyInjection {
   }
 
   InputCalls calls_;
-  // Told of every key before it goes down: Windows keeps it down should the bar end first.
-  KeyGuard& guard_;
+  // The guardian is told of every key before it goes down: Windows keeps it down should the bar
+  // end first.
+  win32::KeyLedger ledger_;
 
   static LRESULT CALLBACK MouseHook(int code, WPARAM message, LPARAM data) {
     Win32Desktop* self = current_;
@@ -492,8 +450,6 @@ class Win32Desktop final : public Desktop, WindowTracking, KeyInjection {
   Listener* listener_ = nullptr;
   // The window keys go to: the last one brought to the front for them.
   HWND expected_ = nullptr;
-  // Keys that went down and whose release Windows refused, in the order they are to come up.
-  std::vector<std::uint32_t> stuck_;
   bool waiting_ = false;
   std::vector<std::function<void()>> deferred_;
   Win32WindowShell shell_;
