@@ -566,5 +566,51 @@ TEST(Win32Input, KeysGoOnlyToTheTargetOnceItIsInFront) {
   EXPECT_EQ(target.TakeReceived(), (std::vector<std::string>{"112 down", "112 up"}));
 }
 
+// The stroke that lets go of a held key is heard though the bar's own thread was busy for longer
+// than Windows waits for a low-level hook to answer (a long layout, a dialog, a slow machine):
+// Windows removes such a hook for good, and the key would stay down.
+TEST(Win32Input, AStrokeIsHeardWhileTheBarsThreadIsBusy) {
+  TargetWindow target(L"Kavo target");
+  RecordingGuard guard;
+  const auto desktop =
+      platform::win32::MakeWin32Desktop(platform::win32::SystemInputCalls(), guard);
+  struct Strokes : platform::WindowTracking::Listener {
+    void ActiveWindowChanged() override {}
+    void PointerPressed(platform::WindowHandle) override { ++pressed; }
+    void PointerReleased() override { ++released; }
+    void WindowDestroyed(platform::WindowHandle) override {}
+    void WindowTitleChanged(platform::WindowHandle) override {}
+    void PointerMoved() override {}
+    int pressed = 0;
+    int released = 0;
+  } strokes;
+  desktop->Tracking().SetListener(&strokes);
+  desktop->Tracking().WatchPointer(true);
+
+  RECT place{};
+  GetWindowRect(target.hwnd(), &place);
+  std::thread user([&place] {
+    INPUT inputs[3] = {};
+    for (INPUT& input : inputs) {
+      input.type = INPUT_MOUSE;
+      input.mi.dx = (place.left + place.right) / 2 * 65535 / GetSystemMetrics(SM_CXSCREEN);
+      input.mi.dy = (place.top + place.bottom) / 2 * 65535 / GetSystemMetrics(SM_CYSCREEN);
+    }
+    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    for (INPUT& input : inputs) SendInput(1, &input, sizeof input);
+  });
+  Sleep(3000);  // longer than Windows (and Wine) wait for a hook
+  user.join();
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (strokes.released == 0 && std::chrono::steady_clock::now() < end) {
+    TargetWindow::Pump(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(strokes.pressed, 1);
+  EXPECT_EQ(strokes.released, 1);
+  desktop->Tracking().SetListener(nullptr);
+}
+
 }  // namespace
 }  // namespace kavo
