@@ -99,8 +99,9 @@ package-debian13: deps-test
 # The Windows bar: build/windows-release/Kavo-<version>-windows-x64.zip (portable) and
 # Kavo-<version>-setup.exe (per-user installer), against Qt for Windows built once from Debian's
 # source (scripts/qt-windows.sh).
+# SIGN_PFX=cert.pfx [SIGN_PASSWORD_FILE=file] signs the program, uninstaller and installer.
 windows: deps-test
-	scripts/windows-package.sh
+	SIGN_PFX="$(SIGN_PFX)" SIGN_PASSWORD_FILE="$(SIGN_PASSWORD_FILE)" scripts/windows-package.sh
 
 fuzz: deps-test $(FUZZ_DIR)/build.ninja
 	cmake --build $(FUZZ_DIR)

@@ -24,6 +24,21 @@ QStringList Arguments(int argc, char** argv) {
   return arguments;
 }
 
+// Closes the bar running for the folder, as an installer does before it replaces the program;
+// needs no display.
+int QuitRunningBar(int argc, char** argv, const QString& homeOption) {
+  QCoreApplication app(argc, argv);
+  const kavo::Home home = kavo::ChooseHome(
+      homeOption.toStdU16String(), kavo::platform::FolderOf(kavo::platform::ExecutablePath()));
+  const QString folder = QString::fromStdU16String(home.folder);
+  kavo::SingleInstance instance(folder);
+  // Long enough for a bar on a busy machine to write its settings and let go of its keys.
+  constexpr int kCloseWaitMs = 10000;
+  if (instance.IsFirst() || instance.CloseRunningBar(kCloseWaitMs)) return 0;
+  std::fprintf(stderr, "Kavo: the bar for %s did not close.\n", qPrintable(folder));
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -37,6 +52,8 @@ int main(int argc, char** argv) {
     case kavo::CommandLine::Action::Error:
       std::fputs(command.text.toLocal8Bit().constData(), stderr);
       return 2;
+    case kavo::CommandLine::Action::Quit:
+      return QuitRunningBar(argc, argv, command.home);
     case kavo::CommandLine::Action::Run:
       break;
   }
@@ -92,6 +109,7 @@ int main(int argc, char** argv) {
   }
   QObject::connect(&*instance, &kavo::SingleInstance::ComeForwardAsked, form1.get(),
                    &kavo::TForm1::ComeForward);
+  QObject::connect(&*instance, &kavo::SingleInstance::CloseAsked, form1.get(), &QWidget::close);
   // What the desktop withholds, where the target's title will stand.
   if (!note.empty()) form1->ShowNotice(QString::fromStdString(note));
   form1->show();

@@ -19,7 +19,8 @@ run_packages=(
 )
 
 # The tests' libraries, the desktops they drive (X11, sway, weston, KWin, GNOME Shell), the
-# Windows build under Wine, the package checks and the Debian 13 system's maker.
+# Windows build under Wine (with the tools its icon is made with and its signer), the package
+# checks and the Debian 13 system's maker.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   xvfb xauth xserver-common xfonts-base x11-xkb-utils x11-xserver-utils openbox xcompmgr xdotool
@@ -27,7 +28,8 @@ test_packages=(
   sway grim weston kwin-wayland dbus-daemon gnome-shell mutter libglib2.0-bin gjs
   clang libclang-rt-dev clang-format
   lintian desktop-file-utils appstream man-db
-  g++-mingw-w64-x86-64-posix wine wine64 libwine-dev nsis fonts-wine locales
+  g++-mingw-w64-x86-64-posix wine wine64 libwine-dev nsis fonts-wine locales librsvg2-bin icoutils
+  osslsigncode
   debootstrap
 )
 # Locales the Windows tests run Wine in (Wine takes its code page from them).

@@ -13,8 +13,28 @@ native="${1:-build/test}"
 build=build/windows
 qt=$(scripts/windows-configure.sh "$build" Debug -DKAVO_WERROR="${KAVO_WERROR:-OFF}" | tail -n 1)
 cmake --build "$build"
-# The zip and the installer, as a user gets them; the installer is tested below.
-setup=$(scripts/windows-package.sh "$build" | tail -n 1)
+# The zip and the installer, as a user gets them; the installer is tested below. Without a
+# certificate nothing is signed; with one (a throw-away one, made here) the program, the
+# uninstaller and the installer are, and the tests below run those.
+scripts/windows-package.sh "$build" >/dev/null
+if osslsigncode verify -in "$build/portable/Kavo/kavo.exe" >/dev/null 2>&1; then
+  echo "windows-tests.sh: kavo.exe was signed without a certificate" >&2
+  exit 1
+fi
+signing=$(mktemp -d)
+trap 'rm -rf "$signing"' EXIT
+openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Kavo test signing" \
+  -addext extendedKeyUsage=codeSigning -keyout "$signing/key.pem" -out "$signing/cert.pem" \
+  2>/dev/null
+head -c 16 /dev/urandom | od -An -tx1 | tr -d ' \n' >"$signing/password"
+openssl pkcs12 -export -inkey "$signing/key.pem" -in "$signing/cert.pem" \
+  -passout "file:$signing/password" -out "$signing/cert.pfx"
+setup=$(SIGN_PFX="$signing/cert.pfx" SIGN_PASSWORD_FILE="$signing/password" \
+  scripts/windows-package.sh "$build" | tail -n 1)
+for signed in "$build/portable/Kavo/kavo.exe" "$setup"; do
+  osslsigncode verify -CAfile "$signing/cert.pem" -in "$signed" >/dev/null ||
+    { echo "windows-tests.sh: $signed carries no valid signature" >&2; exit 1; }
+done
 
 export KAVO_WINEPREFIX="$PWD/$build/wine-prefix"
 source scripts/wine-run.sh
@@ -34,6 +54,7 @@ cleanup() {
   wineserver -k >/dev/null 2>&1 || true
   kill "$xvfb" >/dev/null 2>&1 || true
   rm -f "$display_pipe"
+  rm -rf "$signing"
 }
 trap cleanup EXIT
 display=""
@@ -55,6 +76,6 @@ wineserver -k >/dev/null 2>&1 || true
 unset DISPLAY WINEPATH
 echo "== The Windows bar under Wine, end to end"
 KAVO_WINDOWS_PORTABLE="$PWD/$build/portable/Kavo" KAVO_WINDOWS_SETUP="$setup" \
-  KAVO_WINDOWS_TARGET="$PWD/$build/tests/windows/kavo_key_target_win32.exe" \
+  KAVO_WINDOWS_SIGNED_WITH="$signing/cert.pem" KAVO_WINDOWS_TARGET="$PWD/$build/tests/windows/kavo_key_target_win32.exe" \
   ASAN_OPTIONS=detect_leaks=0 "$native/tests/wine/kavo_wine_e2e_tests" || status=1
 exit "$status"

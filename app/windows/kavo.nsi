@@ -1,13 +1,24 @@
 ; The Windows installer: per user, without administrator rights, into the user's programs folder.
 ; The program goes to bin\, a marker beside it tells the bar it is installed, so it keeps its
 ; files in %APPDATA%\Kavo (the uninstaller leaves them there). Built by scripts/windows-package.sh:
-;   makensis -DPORTABLE=<portable folder> -DOUTFILE=<installer> -DVERSION=<x.y> kavo.nsi
+;   makensis -DPORTABLE=<portable folder> -DOUTFILE=<installer> -DVERSION=<x.y> -DICON=<kavo.ico>
+;     kavo.nsi
 ; A 64-bit installer for the 64-bit program (and for systems without 32-bit support).
 Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
+; A file that cannot be written stops the installation (in a silent one too): a half-replaced
+; program is worse than the old one.
+AllowSkipFiles off
+
+; Signed where a signing command is given (scripts/windows-sign.sh): the uninstaller as it is
+; written, before it goes in.
+!ifdef SIGN
+  !uninstfinalize '"${SIGN}" "%1"'
+!endif
 
 !include "FileFunc.nsh"
+!include "MUI2.nsh"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Kavo"
 !define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
@@ -17,15 +28,46 @@ OutFile "${OUTFILE}"
 InstallDir "$LOCALAPPDATA\Programs\Kavo"
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
 
-Page components
-Page directory
-Page instfiles
-UninstPage uninstConfirm
-UninstPage instfiles
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+!define MUI_FINISHPAGE_RUN "$INSTDIR\bin\kavo.exe"
+!define MUI_FINISHPAGE_RUN_TEXT "Start Kavo"
+!insertmacro MUI_PAGE_COMPONENTS
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "English"
+
+; A running bar holds its program's files: it is asked to close (writing its settings, letting go
+; of its keys), and its key guardian ends a moment after it.
+!macro CloseRunningBarFunction prefix
+Function ${prefix}CloseRunningBar
+  IfFileExists "$INSTDIR\bin\kavo.exe" 0 done
+  DetailPrint "Closing the running Kavo"
+  ExecWait '"$INSTDIR\bin\kavo.exe" --quit'
+  StrCpy $1 0
+  wait:
+    ClearErrors
+    FileOpen $2 "$INSTDIR\bin\kavo.exe" a
+    IfErrors 0 writable
+    IntOp $1 $1 + 1
+    IntCmp $1 50 done
+    Sleep 100
+    Goto wait
+  writable:
+    FileClose $2
+  done:
+FunctionEnd
+!macroend
+!insertmacro CloseRunningBarFunction ""
+!insertmacro CloseRunningBarFunction "un."
 
 Section "Kavo" SectionProgram
   SectionIn RO
   SetShellVarContext current
+  Call CloseRunningBar
   SetOutPath "$INSTDIR\bin"
   File /r "${PORTABLE}/*.*"
   CreateDirectory "$INSTDIR\share\kavo"
@@ -54,6 +96,7 @@ SectionEnd
 
 Section "Uninstall"
   SetShellVarContext current
+  Call un.CloseRunningBar
   DeleteRegValue HKCU "${RUN_KEY}" "Kavo"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
   Delete "$SMPROGRAMS\Kavo.lnk"

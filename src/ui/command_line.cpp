@@ -55,9 +55,14 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
       QStringLiteral("Keep Kavo.ini and KavoKey.txt in <folder> (created at the first save). "
                      "Bars with different folders run side by side."),
       QStringLiteral("folder"));
+  const QCommandLineOption quit(
+      QStringLiteral("quit"),
+      QStringLiteral("Close the bar running for the folder (its settings written, as its menu's "
+                     "Close does) and wait until it has ended; exit 1 if it does not end."));
   parser.addOption(help);
   parser.addOption(version);
   parser.addOption(home);
+  parser.addOption(quit);
   for (const char* name : kToolkitValueOptions) {
     QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
     option.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -91,6 +96,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     if (parser.isSet(home) && result.home.isEmpty()) {
       result.action = CommandLine::Action::Error;
       result.text = QStringLiteral("kavo: --home needs a folder\n") + usage;
+    } else if (parser.isSet(quit)) {
+      result.action = CommandLine::Action::Quit;
     }
   }
   return result;

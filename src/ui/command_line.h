@@ -7,7 +7,7 @@
 namespace kavo {
 
 struct CommandLine {
-  enum class Action { Run, Help, Version, Error } action = Action::Run;
+  enum class Action { Run, Quit, Help, Version, Error } action = Action::Run;
   QString home;  // --home, empty when not given
   QString text;  // what Help, Version and Error print
 };

@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QThread>
@@ -15,6 +16,7 @@ namespace kavo {
 namespace {
 
 constexpr char kComeForward[] = "come-forward";
+constexpr char kClose[] = "close";
 
 // Where the lock and the socket go: a folder only this user can reach (see
 // platform::PrivateRuntimeFolder), else the toolkit's runtime folder; empty when there is none.
@@ -76,6 +78,7 @@ SingleInstance::SingleInstance(const QString& folder) {
   const auto takeMessages = [this] {
     for (const std::string& line : channel_->TakeMessages()) {
       if (line == kComeForward) emit ComeForwardAsked();
+      if (line == kClose) emit CloseAsked();
     }
   };
   watch_ = platform::WatchInLoop(channel_->Waitable(), takeMessages);
@@ -90,6 +93,21 @@ bool SingleInstance::AskRunningBarToComeForward() {
     QThread::msleep(100);
   }
   return false;
+}
+
+bool SingleInstance::CloseRunningBar(int milliseconds) {
+  if (first_ || !lock_) return true;
+  QElapsedTimer waited;
+  waited.start();
+  bool asked = false;
+  // The running bar may still be starting (it listens right after taking the lock); once asked,
+  // it has ended when its lock is free.
+  while (waited.elapsed() < milliseconds) {
+    if (lock_->tryLock(0)) return first_ = true;
+    if (!asked) asked = platform::SendToRunningInstance(channelName_.toStdU16String(), kClose);
+    QThread::msleep(50);
+  }
+  return first_ = lock_->tryLock(0);
 }
 
 }  // namespace kavo

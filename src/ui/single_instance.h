@@ -27,9 +27,13 @@ class SingleInstance : public QObject {
 
   // For a second start: asks the running bar to come forward. False when it does not answer.
   bool AskRunningBarToComeForward();
+  // For a second start: asks the running bar to close, and waits up to the time given until it
+  // has ended, this process then holding the lock. False when it did not end.
+  bool CloseRunningBar(int milliseconds);
 
  signals:
   void ComeForwardAsked();
+  void CloseAsked();
 
  private:
   QString lockPath_;

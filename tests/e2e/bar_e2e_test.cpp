@@ -158,7 +158,10 @@ TEST_F(BarTest, HelpVersionAndUnknownOptionsPrintAndExitWithoutADisplay) {
             std::string::npos);  // the usage goes to standard error
 }
 
-TEST_F(BarTest, BarsWithDifferentHomeFoldersRunSideBySide) {
+// Bars with different folders run side by side; --quit closes the one for its folder alone, as
+// its menu's Close does (the settings written), and returns once it has ended: how an installer
+// replaces a running bar.
+TEST_F(BarTest, BarsWithDifferentHomeFoldersRunSideBySideAndQuitClosesOne) {
   const std::string exe = InstallBar();
   std::vector<std::unique_ptr<Process>> bars;
   for (const char* home : {"/one", "/two"}) {
@@ -168,10 +171,15 @@ TEST_F(BarTest, BarsWithDifferentHomeFoldersRunSideBySide) {
   }
   EXPECT_TRUE(
       WaitUntil([] { return Sh("xdotool search --onlyvisible --name '^Form1$' | wc -l") == "2"; }));
-  for (auto& bar : bars) {
-    bar->Signal(SIGTERM);
-    EXPECT_EQ(bar->Wait(kPatience), 0) << bar->Errors();
-  }
+  const std::string quit = "env -u DISPLAY " + exe + " --quit --home " + folder_ + "/one";
+  EXPECT_EQ(Sh(quit + " 2>&1; echo \"rc=$?\""), "rc=0");
+  EXPECT_TRUE(std::filesystem::exists(folder_ + "/one/Kavo.ini"))
+      << "--quit returned before the bar had written its settings";
+  EXPECT_EQ(bars[0]->Wait(kPatience), 0) << bars[0]->Errors();
+  EXPECT_EQ(Sh("xdotool search --onlyvisible --name '^Form1$' | wc -l"), "1");
+  EXPECT_EQ(Sh(quit + " 2>&1; echo \"rc=$?\""), "rc=0");  // none runs there now
+  bars[1]->Signal(SIGTERM);
+  EXPECT_EQ(bars[1]->Wait(kPatience), 0) << bars[1]->Errors();
   for (const char* home : {"/one", "/two"}) {
     EXPECT_NE(test::ReadBytes(folder_ + home + "/Kavo.ini").find("[Form]"), std::string::npos)
         << home;

@@ -107,9 +107,22 @@ int EndSession(const char* title, const char* path) {
   return 0;
 }
 
+// Holds the file open without sharing it (as a program that keeps its file to itself), until
+// ended.
+int HoldFile(const char* path) {
+  const HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return 1;
+  std::fputs("holding\n", stderr);
+  std::fflush(stderr);
+  Sleep(INFINITE);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--hold") return HoldFile(argv[2]);
   if (argc == 5 && std::string(argv[1]) == "--property") {
     return WriteProperty(argv[2], argv[3], argv[4]);
   }

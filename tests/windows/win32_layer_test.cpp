@@ -181,8 +181,8 @@ TEST(Win32System, EachUsersBarListensUnderANameOfItsOwn) {
 
 #ifdef KAVO_PROGRAM_NAME
 // The bar's program as Windows shows it (Properties, Details; SmartScreen asks for it too): its
-// version and names; and a manifest that allows long paths on Windows 10 and 11.
-TEST(Win32System, TheProgramSaysItsVersionAndNameAndTakesLongPaths) {
+// version and names, its icon; and a manifest that allows long paths on Windows 10 and 11.
+TEST(Win32System, TheProgramSaysItsVersionAndNameHasItsIconAndTakesLongPaths) {
   const std::u16string folder = platform::FolderOf(platform::ExecutablePath());
   const std::wstring exe = std::wstring(folder.begin(), folder.end()) + L"" KAVO_PROGRAM_FROM_TESTS
                                                                         "/" KAVO_PROGRAM_NAME;
@@ -214,7 +214,20 @@ TEST(Win32System, TheProgramSaysItsVersionAndNameAndTakesLongPaths) {
   ASSERT_NE(found, nullptr) << "no manifest";
   const std::string manifest(static_cast<const char*>(LockResource(LoadResource(program, found))),
                              SizeofResource(program, found));
+  // Its icon, the one the toolkit gives its windows too, in the sizes Explorer, the task bar and
+  // Start pick from at every scale (a width of 0 stands for 256).
+  const HRSRC group = FindResourceW(program, L"IDI_ICON1", MAKEINTRESOURCEW(14));
+  ASSERT_NE(group, nullptr) << "no icon";
+  const auto* directory = static_cast<const BYTE*>(LockResource(LoadResource(program, group)));
+  std::vector<int> widths;
+  for (WORD i = 0; i < *reinterpret_cast<const WORD*>(directory + 4); ++i) {
+    const BYTE width = directory[6 + 14 * i];  // GRPICONDIRENTRY: bWidth first, 14 bytes each
+    widths.push_back(width == 0 ? 256 : width);
+  }
   FreeLibrary(program);
+  for (const int side : {16, 24, 32, 48, 256}) {
+    EXPECT_NE(std::ranges::find(widths, side), widths.end()) << side;
+  }
   EXPECT_NE(manifest.find("<longPathAware"), std::string::npos);
   EXPECT_NE(manifest.find(">true</longPathAware>"), std::string::npos);
   EXPECT_NE(manifest.find("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"), std::string::npos);

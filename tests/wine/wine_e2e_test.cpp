@@ -273,6 +273,15 @@ TEST_F(WineBarTest, TheInstallerInstallsPerUserAndTheUninstallerKeepsTheUsersFil
   ASSERT_EQ(setup->Wait(120s), 0) << setup->Errors();
   ASSERT_TRUE(fs::exists(program + "/bin/kavo.exe"));
   EXPECT_TRUE(fs::exists(program + "/share/kavo/installed"));
+  // Built with a certificate, the installed program and its uninstaller carry its signature.
+  if (const std::string ca = Env("KAVO_WINDOWS_SIGNED_WITH"); !ca.empty()) {
+    for (const std::string& signed_ : {program + "/bin/kavo.exe", program + "/Uninstall.exe"}) {
+      EXPECT_EQ(Sh("osslsigncode verify -CAfile '" + ca + "' -in '" + signed_ +
+                   "' >/dev/null 2>&1; echo $?"),
+                "0")
+          << signed_ << " is not signed";
+    }
+  }
   // Apps and Features names who made it and how much room it takes.
   const auto exported =
       Wine({"reg", "export", "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Kavo",
@@ -292,6 +301,33 @@ TEST_F(WineBarTest, TheInstallerInstallsPerUserAndTheUninstallerKeepsTheUsersFil
   EXPECT_TRUE(WaitUntil([&] { return fs::exists(data + "/Kavo.ini"); }, 10s))
       << "an installed bar keeps its files in %APPDATA%\\Kavo";
   EXPECT_FALSE(fs::exists(program + "/bin/Kavo.ini"));
+
+  // Installed again over a running bar: the bar is closed (its settings written) and every file
+  // replaced. The installer gives each file the time it was built at; the old ones are older.
+  fs::remove(data + "/Kavo.ini");
+  StartBar(program + "/bin/kavo.exe");
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24 * 365);
+  for (const auto& file : fs::recursive_directory_iterator(program + "/bin")) {
+    if (file.is_regular_file()) fs::last_write_time(file.path(), old);
+  }
+  const auto again = Wine({Env("KAVO_WINDOWS_SETUP"), "/S"}, folder_);
+  ASSERT_EQ(again->Wait(120s), 0) << again->Errors();
+  EXPECT_TRUE(FindWindow("^Form1$").empty()) << "the running bar was not closed";
+  EXPECT_TRUE(fs::exists(data + "/Kavo.ini")) << "the closed bar did not write its settings";
+  for (const auto& file : fs::recursive_directory_iterator(program + "/bin")) {
+    if (file.is_regular_file()) {
+      EXPECT_GT(fs::last_write_time(file.path()), old) << file.path() << " was not replaced";
+    }
+  }
+  // A file another program keeps to itself cannot be replaced: the installation fails, loudly.
+  processes_.push_back(
+      Wine({Env("KAVO_WINDOWS_TARGET"), "--hold", program + "/bin/Qt6Gui.dll"}, folder_));
+  Process& holder = *processes_.back();
+  ASSERT_TRUE(WaitUntil([&] { return holder.Errors().find("holding") != std::string::npos; }, 60s))
+      << holder.Errors();
+  const auto held = Wine({Env("KAVO_WINDOWS_SETUP"), "/S"}, folder_);
+  EXPECT_NE(held->Wait(120s), 0) << "the installer said it installed, with a file not written";
+  holder.Signal(SIGKILL);
 
   const auto uninstall = Wine({program + "/Uninstall.exe", "/S"}, folder_);
   EXPECT_TRUE(WaitUntil([&] { return !fs::exists(program + "/bin"); }, 60s));
