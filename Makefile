@@ -13,7 +13,8 @@ endif
 FUZZ_SECONDS ?= 20
 
 .PHONY: deps deps-test run test test-unit test-e2e test-x11 test-sway test-kwin test-gnome \
-  test-windows test-package test-debian13 bench fuzz package package-debian13 windows clean
+  test-windows test-package test-debian13 bench fuzz package package-debian13 windows windows-kit \
+  clean
 
 # What building and running the bar needs; deps-test adds what the tests need.
 deps:
@@ -102,6 +103,13 @@ package-debian13: deps-test
 # SIGN_PFX=cert.pfx [SIGN_PASSWORD_FILE=file] signs the program, uninstaller and installer.
 windows: deps-test
 	SIGN_PFX="$(SIGN_PFX)" SIGN_PASSWORD_FILE="$(SIGN_PASSWORD_FILE)" scripts/windows-package.sh
+
+# The kit that tries the Windows bar on a real machine:
+# build/windows-release/KavoTests-<version>-windows-x64.zip (unpack, run run-tests.cmd, then the
+# checklist inside).
+windows-kit: deps-test
+	scripts/windows-package.sh
+	cmake --build build/windows-release --target kavo_windows_kit
 
 fuzz: deps-test $(FUZZ_DIR)/build.ninja
 	cmake --build $(FUZZ_DIR)

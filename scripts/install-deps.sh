@@ -29,7 +29,7 @@ test_packages=(
   clang libclang-rt-dev clang-format
   lintian desktop-file-utils appstream man-db
   g++-mingw-w64-x86-64-posix wine wine64 libwine-dev nsis fonts-wine locales librsvg2-bin icoutils
-  osslsigncode
+  osslsigncode openssl
   debootstrap
 )
 # Locales the Windows tests run Wine in (Wine takes its code page from them).

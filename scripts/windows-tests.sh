@@ -13,6 +13,7 @@ native="${1:-build/test}"
 build=build/windows
 qt=$(scripts/windows-configure.sh "$build" Debug -DKAVO_WERROR="${KAVO_WERROR:-OFF}" | tail -n 1)
 cmake --build "$build"
+cmake --build "$build" --target kavo_windows_kit
 # The zip and the installer, as a user gets them; the installer is tested below. Without a
 # certificate nothing is signed; with one (a throw-away one, made here) the program, the
 # uninstaller and the installer are, and the tests below run those.
@@ -65,10 +66,29 @@ export DISPLAY=":$display"
 [ -d "$WINEPREFIX/drive_c" ] || wineboot -i >/dev/null 2>&1
 wineserver -w
 
+# The core's and the Win32 layer's tests, as the kit for a real machine runs them: unpacked from
+# its zip, by its run-tests.cmd, with nothing but what the kit holds.
+kit="$PWD/$build/kit-run"
+rm -rf "$kit"
+mkdir -p "$kit"
+(cd "$kit" && cmake -E tar xf "$PWD/../KavoTests-"*"-windows-x64.zip")
+# Wine starts its desktop process when the first window appears, from the program that makes it,
+# whose inherited handles (the report, which run-tests.cmd appends to) it then keeps open until
+# Wine ends: it is started first, from nothing.
+wine explorer.exe /desktop >/dev/null 2>&1 &
+for _ in $(seq 600); do
+  if pgrep -f 'explorer.exe /desktop' >/dev/null; then break; fi
+  sleep 0.1
+done
 status=0
 for locale in en_US.UTF-8 ja_JP.UTF-8; do
-  echo "== Windows tests under Wine, $locale"
-  (cd "$build" && LANG="$locale" LC_ALL="$locale" ctest --output-on-failure) || status=1
+  echo "== Windows tests under Wine, $locale, by the kit's run-tests.cmd"
+  if ! (unset WINEPATH; LANG="$locale" LC_ALL="$locale" \
+    wine cmd /c "$(dos "$kit/KavoTests/run-tests.cmd")" </dev/null 2>/dev/null); then
+    status=1
+    cat "$kit/KavoTests/report.txt"
+  fi
+  grep -a -E '^(==|\[  (PASSED|FAILED)  \])' "$kit/KavoTests/report.txt" || status=1
 done
 
 # The bar end to end: the driver starts a desktop of its own.

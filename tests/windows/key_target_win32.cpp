@@ -14,6 +14,11 @@
 // session may end, then tells it that it ends, and writes its answer to LOGFILE ("yes", "no").
 //
 //   kavo_key_target_win32.exe --end-session TITLE LOGFILE
+//
+// Or holds FILE open without sharing it, as a program that keeps its file to itself, until
+// ended; says "holding" on standard error once it does.
+//
+//   kavo_key_target_win32.exe --hold FILE
 
 #include <windows.h>
 

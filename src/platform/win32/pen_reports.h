@@ -1,5 +1,6 @@
 #pragma once
-// A pen's touch and lift as its digitizer reports them (raw input from a HID digitizer).
+// A pen's (or a finger's) touch and lift as its digitizer reports them (raw input from a HID
+// digitizer).
 
 #include <cstddef>
 #include <cstdint>

@@ -218,18 +218,20 @@ void StrokeWatcher::Watch(bool on) {
 namespace {
 
 // HID usage pages and usages: generic desktop's mouse; the digitizer page's digitizer (external
-// tablets) and pen (pens on the screen).
+// tablets), pen (pens on the screen) and touch screen (a finger is a stroke too).
 constexpr USHORT kGenericDesktop = 0x01;
 constexpr USHORT kMouse = 0x02;
 constexpr USHORT kDigitizerPage = 0x0D;
 constexpr USHORT kDigitizer = 0x01;
 constexpr USHORT kPen = 0x02;
+constexpr USHORT kTouchScreen = 0x04;
 
 bool ListenRaw(HWND sink, bool on) {
   RAWINPUTDEVICE devices[] = {
       {kGenericDesktop, kMouse, 0, nullptr},
       {kDigitizerPage, kDigitizer, 0, nullptr},
       {kDigitizerPage, kPen, 0, nullptr},
+      {kDigitizerPage, kTouchScreen, 0, nullptr},
   };
   for (RAWINPUTDEVICE& device : devices) {
     // While another program is in front; a removal names no window.
@@ -237,6 +239,7 @@ bool ListenRaw(HWND sink, bool on) {
     device.hwndTarget = on ? sink : nullptr;
   }
   // Registered one by one: a system without pens may refuse theirs, and the mouse still counts.
+  // Refused altogether, the hook alone hears strokes, as it did before raw input.
   bool any = false;
   for (RAWINPUTDEVICE& device : devices) {
     any = RegisterRawInputDevices(&device, 1, sizeof device) || any;
