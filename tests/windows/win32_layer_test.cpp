@@ -183,9 +183,12 @@ TEST(Win32System, EachUsersBarListensUnderANameOfItsOwn) {
 // The bar's program as Windows shows it (Properties, Details; SmartScreen asks for it too): its
 // version and names, its icon; and a manifest that allows long paths on Windows 10 and 11.
 TEST(Win32System, TheProgramSaysItsVersionAndNameHasItsIconAndTakesLongPaths) {
+  // The build's program, or the one the kit's run-tests.cmd names.
   const std::u16string folder = platform::FolderOf(platform::ExecutablePath());
-  const std::wstring exe = std::wstring(folder.begin(), folder.end()) + L"" KAVO_PROGRAM_FROM_TESTS
-                                                                        "/" KAVO_PROGRAM_NAME;
+  const wchar_t* kit = _wgetenv(L"KAVO_PROGRAM");
+  const std::wstring exe = kit ? std::wstring(kit)
+                               : std::wstring(folder.begin(), folder.end()) +
+                                     L"" KAVO_PROGRAM_FROM_TESTS "/" KAVO_PROGRAM_NAME;
   DWORD unused = 0;
   const DWORD size = GetFileVersionInfoSizeW(exe.c_str(), &unused);
   ASSERT_GT(size, 0u) << "no version resource in "
@@ -310,15 +313,27 @@ TEST(Win32Input, TheForegroundWindowItsTitleAndItsProcess) {
   EXPECT_EQ(desktop->Tracking().WindowTitle(handle), std::u16string(259, u'T'));
 }
 
-// The bar's window: a task-bar button of its own, never activated, and a pen held on it is no
-// right-click (the tablet window property that turns press-and-hold off).
+// The bar's window: a task-bar button of its own, never activated (whatever styles the toolkit
+// sets later), and a pen held on it is no right-click (the tablet window property that turns
+// press-and-hold off).
 TEST(Win32Input, TheBarsWindowHasItsButtonTakesNoActivationAndNoPressAndHold) {
   TargetWindow bar(L"Form1");
   const auto desktop = platform::MakeDesktop("windows");
   desktop->Shell().TakeAsMainWindow(reinterpret_cast<platform::WindowHandle>(bar.hwnd()));
-  const LONG_PTR style = GetWindowLongPtrW(bar.hwnd(), GWL_EXSTYLE);
-  EXPECT_EQ(style & (WS_EX_APPWINDOW | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW),
-            WS_EX_APPWINDOW | WS_EX_NOACTIVATE);
+  const auto barStyles = [&bar] {
+    return GetWindowLongPtrW(bar.hwnd(), GWL_EXSTYLE) &
+           (WS_EX_APPWINDOW | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW);
+  };
+  EXPECT_EQ(barStyles(), WS_EX_APPWINDOW | WS_EX_NOACTIVATE);
+  // The toolkit sets the styles anew from its own flags (a change of flags, a new parent): the
+  // bar's stay.
+  SetWindowLongPtrW(bar.hwnd(), GWL_EXSTYLE, WS_EX_TOOLWINDOW | WS_EX_LAYERED);
+  EXPECT_EQ(barStyles(), WS_EX_APPWINDOW | WS_EX_NOACTIVATE);
+  EXPECT_TRUE(GetWindowLongPtrW(bar.hwnd(), GWL_EXSTYLE) & WS_EX_LAYERED);
+  ShowWindow(bar.hwnd(), SW_MINIMIZE);
+  ShowWindow(bar.hwnd(), SW_RESTORE);
+  SetWindowPos(bar.hwnd(), HWND_TOPMOST, 10, 10, 400, 100, SWP_NOACTIVATE);
+  EXPECT_EQ(barStyles(), WS_EX_APPWINDOW | WS_EX_NOACTIVATE);
   const HANDLE pen = GetPropW(bar.hwnd(), L"MicrosoftTabletPenServiceProperty");
   EXPECT_EQ(reinterpret_cast<ULONG_PTR>(pen), 1u);  // TABLET_DISABLE_PRESSANDHOLD
 }

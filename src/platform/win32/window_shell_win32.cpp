@@ -1,5 +1,7 @@
 #include "platform/win32/window_shell_win32.h"
 
+#include <commctrl.h>
+
 namespace kavo::platform::win32 {
 namespace {
 
@@ -7,6 +9,26 @@ namespace {
 // property's name).
 constexpr wchar_t kTabletPenServiceProperty[] = L"MicrosoftTabletPenServiceProperty";
 constexpr DWORD kTabletDisablePressAndHold = 0x00000001;
+
+// What keeps the bar from taking the keyboard and gives it its task-bar button.
+constexpr LONG_PTR kBarStyles = WS_EX_APPWINDOW | WS_EX_NOACTIVATE;
+LONG_PTR BarStyles(LONG_PTR styles) {
+  return (styles & ~WS_EX_TOOLWINDOW) | kBarStyles;
+}
+
+// The toolkit sets the window's extended styles anew from its own flags whenever they change;
+// the bar's are kept through every such change, or its clicks would take the keyboard from the
+// target from then on.
+LRESULT CALLBACK KeepBarStyles(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
+                               DWORD_PTR) {
+  if (message == WM_STYLECHANGING && static_cast<int>(wparam) == GWL_EXSTYLE) {
+    auto* change = reinterpret_cast<STYLESTRUCT*>(lparam);
+    change->styleNew = static_cast<DWORD>(BarStyles(change->styleNew));
+  } else if (message == WM_NCDESTROY) {
+    RemoveWindowSubclass(window, &KeepBarStyles, id);
+  }
+  return DefSubclassProc(window, message, wparam, lparam);
+}
 
 }  // namespace
 
@@ -19,9 +41,8 @@ thread_local Win32WindowShell* Win32WindowShell::followed_ = nullptr;
 // a right-click, which a latch held with a pen must not become.
 void Win32WindowShell::TakeAsMainWindow(WindowHandle window) {
   const HWND hwnd = reinterpret_cast<HWND>(window);
-  const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
-  SetWindowLongPtrW(hwnd, GWL_EXSTYLE,
-                    (style & ~WS_EX_TOOLWINDOW) | WS_EX_APPWINDOW | WS_EX_NOACTIVATE);
+  SetWindowSubclass(hwnd, &KeepBarStyles, 1, 0);
+  SetWindowLongPtrW(hwnd, GWL_EXSTYLE, BarStyles(GetWindowLongPtrW(hwnd, GWL_EXSTYLE)));
   SetPropW(hwnd, kTabletPenServiceProperty,
            reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(kTabletDisablePressAndHold)));
   // With its task-bar button the bar stays on one virtual desktop: it follows the user to the
