@@ -32,11 +32,11 @@ class GnomeStage : public WaylandStage {
   GnomeStage()
       : WaylandStage(WaylandSession::Compositor::GnomeShell,
                      std::vector<std::string>{KAVO_GNOME_EXTENSION, GnomeHandExtension()}),
-        hand_(session_),
-        latchEnd_(LatchEndOf(Sh("gnome-shell --version"))) {}
+        hand_(session_) {}
 
   GnomeHand& hand() override { return hand_; }
-  LatchEnd latchEnd() const override { return latchEnd_; }
+  // The extension tells the bar the stroke's end (in every shell, 48 included, whose own key
+  // repeat would keep an idle watch from ever firing).
 
   std::unique_ptr<Process> StartBar(const std::string& folder, const std::string& scale,
                                     Geometry& shows) override {
@@ -56,16 +56,7 @@ class GnomeStage : public WaylandStage {
   void Screenshot(const std::string& path) override { hand_.Shot(path); }
 
  private:
-  // GNOME Shell 43 lets go once the stroke on the target has ended. Later shells repeat a held
-  // key within themselves and take the repeats for the user's activity, as KWin does.
-  static LatchEnd LatchEndOf(const std::string& version) {  // "GNOME Shell 48.7"
-    const auto digit = version.find_first_of("0123456789");
-    const int major = digit == std::string::npos ? 0 : std::atoi(version.c_str() + digit);
-    return major > 43 ? LatchEnd::WithItsButton : LatchEnd::WithTheStroke;
-  }
-
   GnomeHand hand_;
-  LatchEnd latchEnd_;
 };
 
 INSTANTIATE_TYPED_TEST_SUITE_P(EveryDesktop, Scenarios, testing::Types<GnomeStage>, StageNames);
@@ -136,10 +127,10 @@ TEST_F(GnomeBarTest, ACallFromAnotherProgramIsRefused) {
   StartTarget("Target");
   ASSERT_TRUE(WaitUntil([&] { return gnome().Focused() == "Target"; }));
   for (const std::string call : {"Type \"[(97, true), (97, false)]\"", "Watch", "Activate 1 100",
-                                 "KeepBar \"'Target'\" 0 0"}) {
+                                 "KeepBar \"'Target'\" 0 0", "WatchButtons true"}) {
     EXPECT_NE(gnome().CallBarExtension(call).find("AccessDenied"), std::string::npos) << call;
   }
-  EXPECT_NE(gnome().CallBarExtension("Hello").find("(uint32 1,)"), std::string::npos);
+  EXPECT_NE(gnome().CallBarExtension("Hello").find("(uint32 2,)"), std::string::npos);
   EXPECT_EQ(ReceivedBeforeMarker("Target"), Events{});
 }
 
@@ -208,7 +199,7 @@ TEST_F(GnomeBarTest, WithoutItsExtensionTheBarSaysHowToTurnItOn) {
   bar.reset();
   session().Output("gnome-extensions enable kavo@kavo.org");
   EXPECT_TRUE(WaitUntil(
-      [&] { return gnome().CallBarExtension("Hello").find("(uint32 1,)") != std::string::npos; }));
+      [&] { return gnome().CallBarExtension("Hello").find("(uint32 2,)") != std::string::npos; }));
 }
 
 }  // namespace

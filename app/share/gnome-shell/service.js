@@ -1,7 +1,8 @@
 // What the bar needs of the shell, on the session bus, for the bar's process alone: the windows
 // with their titles and application ids, the focused one and its changes, activation, typing
-// keysyms through a virtual keyboard of the shell's own, and keeping the bar above the others
-// on every workspace. GNOME lets no ordinary program do any of it.
+// keysyms through a virtual keyboard of the shell's own, keeping the bar above the others on
+// every workspace, and, while the bar holds a key for a stroke, when the stroke's buttons go
+// down and all come up. GNOME lets no ordinary program do any of it.
 //
 // The shell loads this body wrapped in a head and a tail that suit its version: ES modules from
 // 45 on, the older imports before (extension-head-*.js, extension-tail-*.js).
@@ -9,7 +10,8 @@
 const BUS_NAME = 'org.kavo.Shell';
 const OBJECT_PATH = '/org/kavo/Shell';
 const INTERFACE = 'org.kavo.Shell1';
-const VERSION = 1;
+// 2: WatchButtons and the Buttons signal.
+const VERSION = 2;
 // The application id the bar's windows carry; only a process showing one may call.
 const BAR_APP_ID = 'org.kavo.kavo';
 // The executables this extension serves: any program can name itself the bar, only the bar can
@@ -44,8 +46,14 @@ const SERVICE_XML = `<node>
       <arg type="i" direction="in" name="x"/>
       <arg type="i" direction="in" name="y"/>
     </method>
+    <method name="WatchButtons">
+      <arg type="b" direction="in" name="on"/>
+    </method>
     <signal name="Changed">
       <arg type="a(tssubiiii)" name="windows"/>
+    </signal>
+    <signal name="Buttons">
+      <arg type="b" name="down"/>
     </signal>
   </interface>
 </node>`;
@@ -56,6 +64,14 @@ function defaultSeat() {
     const backend = global.stage.context?.get_backend?.() ?? Clutter.get_default_backend();
     return backend.get_default_seat();
 }
+
+// The pointer's buttons, as the seat's state has them. The shell hands the seat's events to
+// windows before a filter of the stage could see them (measured on 43), so the state is
+// looked at while a stroke is awaited, often enough that no stroke is too short to be seen.
+const BUTTON_MASKS = Clutter.ModifierType.BUTTON1_MASK | Clutter.ModifierType.BUTTON2_MASK |
+    Clutter.ModifierType.BUTTON3_MASK | Clutter.ModifierType.BUTTON4_MASK |
+    Clutter.ModifierType.BUTTON5_MASK;
+const BUTTON_LOOK_MS = 15;
 
 function listed(window) {
     return !window.is_override_redirect() && LISTED_TYPES.includes(window.get_window_type());
@@ -95,6 +111,8 @@ class KavoService {
         this._barWindow = null;
         this._down = new Map(); // keysyms down for the bar, and how often
         this._changedSource = 0;
+        this._buttonLook = 0; // the timer that looks at the buttons while the bar awaits a stroke
+        this._buttonsDown = false;
         this._windowSignals = new Map();
         this._lastFocus = global.display.focus_window;
         this._keyboard = defaultSeat().create_virtual_device(
@@ -133,6 +151,7 @@ class KavoService {
 
     disable() {
         this._forgetBar();
+        this._watchButtons(false);
         for (const waiting of this._waiting) {
             GLib.source_remove(waiting.timeoutId);
             waiting.invocation.return_dbus_error('org.kavo.Shell.Error.Disabled',
@@ -244,6 +263,42 @@ class KavoService {
         invocation.return_value(null);
     }
 
+    // While the bar holds a key for a stroke: the stroke's start and end.
+    WatchButtonsAsync([on], invocation) {
+        if (!this._fromBar(invocation))
+            return;
+        this._watchButtons(on);
+        invocation.return_value(null);
+    }
+
+    _watchButtons(on) {
+        if (on && !this._buttonLook) {
+            this._buttonsDown = this._pointerButtonsDown();
+            this._buttonLook = GLib.timeout_add(GLib.PRIORITY_HIGH, BUTTON_LOOK_MS, () => {
+                this._lookAtButtons();
+                return GLib.SOURCE_CONTINUE;
+            });
+        } else if (!on && this._buttonLook) {
+            GLib.source_remove(this._buttonLook);
+            this._buttonLook = 0;
+        }
+    }
+
+    _pointerButtonsDown() {
+        const [, , mods] = global.get_pointer();
+        return (mods & BUTTON_MASKS) !== 0;
+    }
+
+    // Told as the first button goes down and as the last comes up.
+    _lookAtButtons() {
+        const down = this._pointerButtonsDown();
+        if (down === this._buttonsDown || !this._bar)
+            return;
+        this._buttonsDown = down;
+        Gio.DBus.session.emit_signal(this._bar.name, OBJECT_PATH, INTERFACE, 'Buttons',
+            new GLib.Variant('(b)', [down]));
+    }
+
     _key(keysym, pressed) {
         const count = this._down.get(keysym) ?? 0;
         if (!pressed && count === 0)
@@ -303,6 +358,7 @@ class KavoService {
             }
         }
         this._down.clear();
+        this._watchButtons(false);
         Gio.bus_unwatch_name(this._bar.watchId);
         this._bar = null;
         this._barWindow = null;

@@ -82,6 +82,7 @@ std::unique_ptr<ShellExtension> ShellExtension::Connect(Offer& offer) {
   const char* sender = sd_bus_message_get_sender(reply);
   if (sd_bus_message_read(reply, "u", &version) < 0 || version < 1 || !sender) return nullptr;
   extension->extension_ = sender;
+  extension->version_ = version;
   // GNOME Shell 43 repeats a held virtual key without counting the repeats as the user's
   // activity; 48 counts them, as KWin does (measured: the idle time stays under the repeat
   // interval while the key is down). The shells between are taken to be as 48.
@@ -98,7 +99,9 @@ std::unique_ptr<ShellExtension> ShellExtension::Connect(Offer& offer) {
 ShellExtension::~ShellExtension() {
   typer_.reset();  // its keys come up while the bus is there
   StopIdleWatch();
+  StopStrokeWatch();
   sd_bus_slot_unref(idleFired_);
+  sd_bus_slot_unref(buttons_);
   sd_bus_slot_unref(watchCall_);
   sd_bus_slot_unref(changed_);
   sd_bus_flush_close_unref(bus_);
@@ -318,6 +321,54 @@ void ShellExtension::OnIdleFired(sd_bus_message* signal) {
   } else if (id == activeWatchId_) {
     activeWatchId_ = 0;
     idle_->Feed(false);
+  }
+}
+
+// The extension tells the stroke's buttons from its second version on; an older one (a bar
+// updated while the shell runs its old copy) leaves the idle watch.
+std::unique_ptr<wayland::IdleWatch> ShellExtension::WatchStrokes() {
+  StopStrokeWatch();
+  if (version_ < 2 || !known_) return nullptr;
+  if (!buttons_ &&
+      sd_bus_match_signal(bus_, &buttons_, extension_.c_str(), kExtensionPath, kExtensionInterface,
+                          "Buttons", &Deliver<&ShellExtension::OnButtons>, this) < 0) {
+    return nullptr;
+  }
+  Message call(NewCall("WatchButtons"));
+  sd_bus_error error = SD_BUS_ERROR_NULL;
+  sd_bus_message* reply = nullptr;
+  const int asked = call && sd_bus_message_append(call.get(), "b", 1) >= 0
+                        ? sd_bus_call(bus_, call.get(), kCallTimeoutUs, &error, &reply)
+                        : -1;
+  sd_bus_message_unref(reply);
+  if (asked < 0) {
+    std::fprintf(stderr,
+                 "Kavo: GNOME Shell's Kavo extension does not tell the stroke's end (%s); a held "
+                 "key comes up once the seat has been still.\n",
+                 error.message ? error.message : "no answer");
+  }
+  sd_bus_error_free(&error);
+  Drain();
+  if (asked < 0) return nullptr;
+  auto watch = wayland::IdleWatch::Fed([this] { StopStrokeWatch(); });
+  strokes_ = watch.get();
+  return watch;
+}
+
+void ShellExtension::OnButtons(sd_bus_message* signal) {
+  const char* sender = sd_bus_message_get_sender(signal);
+  int down = 0;
+  if (!strokes_ || !sender || sender != extension_ || sd_bus_message_read(signal, "b", &down) < 0)
+    return;
+  strokes_->Feed(!down);  // down: the seat is active; all up: the stroke is over
+}
+
+void ShellExtension::StopStrokeWatch() {
+  if (!strokes_) return;
+  strokes_ = nullptr;
+  Message call(NewCall("WatchButtons"));
+  if (call && sd_bus_message_append(call.get(), "b", 0) >= 0) {
+    sd_bus_call_async(bus_, nullptr, call.get(), nullptr, nullptr, kCallTimeoutUs);
   }
 }
 

@@ -51,6 +51,7 @@ class ShellExtension final : public wayland::WindowSource {
   std::string NoTyperReason() const override { return refusal_; }
   std::unique_ptr<wayland::IdleWatch> WatchIdle(std::uint32_t idleMs) override;
   bool IdleTellsStrokes() const override;
+  std::unique_ptr<wayland::IdleWatch> WatchStrokes() override;
   int Descriptor() const override;
   void ReadNews() override;
 
@@ -81,10 +82,13 @@ class ShellExtension final : public wayland::WindowSource {
   void OnWatched(sd_bus_message* reply);
   void OnChanged(sd_bus_message* signal);
   void OnIdleFired(sd_bus_message* signal);
+  void OnButtons(sd_bus_message* signal);
+  void StopStrokeWatch();
   std::uint32_t AddIdleMonitorWatch(const char* method, std::uint64_t intervalMs);
 
   sd_bus* bus_ = nullptr;
   std::string extension_;      // the extension's unique name on the bus
+  std::uint32_t version_ = 0;  // of the extension's interface
   bool repeatsCount_ = false;  // the shell takes a held key's repeats for the user's activity
   sd_bus_slot* watchCall_ = nullptr;
   sd_bus_slot* changed_ = nullptr;
@@ -103,6 +107,9 @@ class ShellExtension final : public wayland::WindowSource {
   sd_bus_slot* idleFired_ = nullptr;
   std::uint32_t idleWatchId_ = 0, activeWatchId_ = 0;
   wayland::IdleWatch* idle_ = nullptr;
+  // The extension's news of the stroke's buttons, and where it goes.
+  sd_bus_slot* buttons_ = nullptr;
+  wayland::IdleWatch* strokes_ = nullptr;
 };
 
 }  // namespace kavo::platform::gnome

@@ -75,15 +75,21 @@ class ToplevelDesktop final : public Desktop, WindowTracking, KeyInjection, Even
   void WatchActivity(Activity watch) override { watchActivity_ = watch.front; }
   // The compositor tells no client of moves outside its own surfaces.
   bool WatchPointerMotion() override { return false; }
+  bool StrokeEndTold() const override { return buttonsTold_ || list_->IdleTellsStrokes(); }
   void WatchWindow(WindowHandle window) override {
     watched_ = window;
     const auto* toplevel = window != 0 ? list_->Find(window) : nullptr;
     watchedTitle_ = toplevel ? toplevel->title : std::string();
   }
-  // The compositor tells no client of another's pointer buttons: a press is reported when the
-  // seat turns active, its release once it has been still for kStrokeEndMs (under is unknown).
+  // The compositor tells no client of another's pointer buttons. Where the desktop's own part
+  // tells the stroke (GNOME Shell's extension), its buttons are reported; elsewhere a press when
+  // the seat turns active, its release once it has been still for kStrokeEndMs. Under is
+  // unknown.
   void WatchPointer(bool on) override {
-    idle_ = on ? list_->WatchIdle(kStrokeEndMs) : nullptr;
+    idle_ = nullptr;  // one watch at a time
+    idle_ = on ? list_->WatchStrokes() : nullptr;
+    buttonsTold_ = idle_ != nullptr;
+    if (on && !idle_) idle_ = list_->WatchIdle(kStrokeEndMs);
     strokeSeen_ = false;
   }
   int Descriptor() const override { return list_->Descriptor(); }
@@ -133,15 +139,17 @@ class ToplevelDesktop final : public Desktop, WindowTracking, KeyInjection, Even
 
   void ReportStroke() {
     if (!idle_) return;
-    if (!list_->IdleTellsStrokes()) {
+    if (!buttonsTold_ && !list_->IdleTellsStrokes()) {
       idle_->TakeNotices();
       return;
     }
     const auto started = idle_->Started();
     for (const IdleWatch::Notice& notice : idle_->TakeNotices()) {
+      // An idle notice that comes late says the seat was active before it went still.
       const bool activity =
           !notice.idle ||
-          notice.at - started > std::chrono::milliseconds(kStrokeEndMs) + kNoticeLateness;
+          (!buttonsTold_ &&
+           notice.at - started > std::chrono::milliseconds(kStrokeEndMs) + kNoticeLateness);
       if (activity && !strokeSeen_) {
         strokeSeen_ = true;
         listener_->PointerPressed(0);
@@ -163,6 +171,7 @@ class ToplevelDesktop final : public Desktop, WindowTracking, KeyInjection, Even
   WindowHandle active_ = 0;
   mutable WindowHandle lastOther_ = 0;  // a cache of what Front has seen
   std::unique_ptr<IdleWatch> idle_;
+  bool buttonsTold_ = false;  // idle_ tells the stroke's buttons, not the seat's stillness
   bool strokeSeen_ = false;
 };
 

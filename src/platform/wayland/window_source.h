@@ -59,6 +59,10 @@ class WindowSource {
   virtual std::unique_ptr<IdleWatch> WatchIdle(std::uint32_t idleMs) = 0;
   // Whether the seat's activity now is the user's alone, so that the idle notices tell a stroke.
   virtual bool IdleTellsStrokes() const { return true; }
+  // Watches the stroke itself, where the compositor tells: a notice of activity as its first
+  // button (or pen, or finger) goes down, an idle one as the last comes up. nullptr where it
+  // does not (the idle watch is what there is then).
+  virtual std::unique_ptr<IdleWatch> WatchStrokes() { return nullptr; }
 
   // The descriptor that becomes readable when the compositor has news; ReadNews takes it in.
   virtual int Descriptor() const = 0;
