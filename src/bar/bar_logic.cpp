@@ -48,7 +48,7 @@ void BarLogic::PointerPressed(WindowHandle under) {
 // The end of the stroke a latch waited for.
 void BarLogic::PointerReleased() {
   ReportRefusal(hold_.PointerReleased());
-  view_.ShowHeld(hold_.Holder());
+  view_.ShowHeld(hold_.Holder(), hold_.EndsWithStroke());
 }
 
 // A target that is gone takes no more keys: the strip forgets it and the bar looks again, as
@@ -77,12 +77,12 @@ void BarLogic::Click(const void* button, std::u16string_view line) {
   Acquire(tracker_.ButtonClicked(TargetTracker::Clock::now()));
   windows_.BringWindowToTop(target_);
   Report(SendButtonKeys(line, button, keys_, hold_));
-  view_.ShowHeld(hold_.Holder());
+  view_.ShowHeld(hold_.Holder(), hold_.EndsWithStroke());
 }
 
 void BarLogic::Release() {
   ReportRefusal(hold_.Release());
-  view_.ShowHeld(nullptr);
+  view_.ShowHeld(nullptr, false);
 }
 
 void BarLogic::ReturnToTarget() {

@@ -30,7 +30,7 @@ class BarLogic {
     // The strip's text (Strip()) or the set named in its tooltip (TitleTip()) changed.
     virtual void ShowTitle() = 0;
     // The button holding keys now; null when none is.
-    virtual void ShowHeld(const void* holder) = 0;
+    virtual void ShowHeld(const void* holder, bool endsWithStroke) = 0;
     // Whether the bar looks at the window in front once a second.
     virtual void SetPolling(bool on) = 0;
     // A new target: its program's set is to be looked at (FollowProgram) once the handler

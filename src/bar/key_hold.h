@@ -27,6 +27,11 @@ class KeyHold {
 
   // The button holding keys; null when none is.
   const void* Holder() const { return holder_; }
+  // Whether the keys held come up by themselves at the end of the user's next stroke; else a
+  // click on their button lets them go.
+  bool EndsWithStroke() const {
+    return holder_ && mode_ == HoldMode::Latch && windows_.StrokeEndTold();
+  }
 
   // The user's pointer, while a latch holds: the press and release of one stroke outside the
   // bar's windows end the hold once the release comes, which says how the keys went.

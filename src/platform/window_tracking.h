@@ -73,6 +73,10 @@ class WindowTracking {
   // Reports the next move of the pointer, wherever it is, once; false where the desktop tells
   // no client of moves outside its windows.
   virtual bool WatchPointerMotion() = 0;
+  // Whether the end of the user's next stroke will be reported (PointerReleased), with the keys
+  // that are down now and WatchPointer on; false where the desktop keeps it from the bar (KWin,
+  // while a key that repeats is down).
+  virtual bool StrokeEndTold() const { return true; }
 };
 
 }  // namespace kavo::platform

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QWindow>
+#include <algorithm>
 #include <functional>
 
 #include "bar/picture_name.h"
@@ -127,7 +128,7 @@ void TForm1::BuildComponents() {
   // The set follows the target once the handler that acquired it is done: a set that cannot be
   // read is reported on its own, and the click that acquired the target still sends its keys.
   programTimer_ = Deferred(this, Guarded([this] { logic_.FollowProgram(); }));
-  settingsTimer_ = Deferred(this, Guarded([this] { SaveSettings(); }));
+  settingsTimer_ = Deferred(this, [this] { SaveSettingsTold(); });
   settingsTimer_->setInterval(kSettingsDelayMs);
 }
 
@@ -195,7 +196,33 @@ void TForm1::SaveSettingsNow() {
 }
 
 void TForm1::SettingsChanged() {
-  settingsTimer_->start();
+  settingsTimer_->start(kSettingsDelayMs);
+}
+
+// A settings file that cannot be written (a read-only folder, a full disk) is told with a box
+// once; while that lasts, later changes tell it on the strip and standard error alone (a box
+// at every drag would stand in the user's way), the settings stay in memory, and the file is
+// tried again a while later, and at every change, until it is written.
+void TForm1::SaveSettingsTold() {
+  bool saved = false;
+  if (!settingsFailing_) {
+    RunGuarded([this, &saved] {
+      SaveSettings();
+      saved = true;
+    });
+  } else {
+    saved = RunGuardedOnConsole([this] { SaveSettings(); });
+    if (!saved) {
+      logic_.SayProblem(u"Kavo.ini cannot be written: the bar keeps its settings until it can.");
+    }
+  }
+  settingsFailing_ = !saved;
+  if (!settingsFailing_) {
+    settingsRetryMs_ = kSettingsRetryMs;
+    return;
+  }
+  settingsTimer_->start(settingsRetryMs_);
+  settingsRetryMs_ = std::min(2 * settingsRetryMs_, kSettingsRetryMaxMs);
 }
 
 int TForm1::Left() const {
@@ -283,8 +310,8 @@ void TForm1::PointerMoved() {
   titleTip_->PointerMoved();
 }
 
-void TForm1::ShowHeld(const void* holder) {
-  buttonBar_->ShowHeld(holder);
+void TForm1::ShowHeld(const void* holder, bool endsWithStroke) {
+  buttonBar_->ShowHeld(holder, endsWithStroke);
 }
 
 void TForm1::SetPolling(bool on) {

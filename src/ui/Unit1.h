@@ -58,6 +58,10 @@ class TForm1 : public QWidget,
   static constexpr int kMaxSide = TBarPlacement::kMaxSide;
   // How long after a change the settings file is written.
   static constexpr int kSettingsDelayMs = 500;
+  // How long a settings file that cannot be written waits before it is tried again: the first
+  // time, and at most (each wait twice the last).
+  static constexpr int kSettingsRetryMs = 30000;
+  static constexpr int kSettingsRetryMaxMs = 600000;
   // The largest side of a button.
   static constexpr int kMaxButtonSide = TButtonBar::kMaxButtonSide;
 
@@ -194,7 +198,7 @@ class TForm1 : public QWidget,
   void SaveSettingsNow();
   // What the bar's logic tells the window.
   void ShowTitle() override;
-  void ShowHeld(const void* holder) override;
+  void ShowHeld(const void* holder, bool endsWithStroke) override;
   void SetPolling(bool on) override;
   void ProgramLater() override;
   void ProgramKnown(bool known) override;
@@ -223,8 +227,14 @@ class TForm1 : public QWidget,
   QTimer* programTimer_ = nullptr;
   // The menu brought the bar to the front, and the target gets the keyboard back when it closes.
   bool menuTookFront_ = false;
-  // Writes the settings file a moment after the last change.
+  // Writes the settings file a moment after the last change, or, while it cannot be written,
+  // again a while later.
   QTimer* settingsTimer_ = nullptr;
+  // The settings file could not be written the last time: told with a box once, until a
+  // write succeeds.
+  bool settingsFailing_ = false;
+  int settingsRetryMs_ = kSettingsRetryMs;
+  void SaveSettingsTold();
   // The last press on the strip's square or the button area, on the screen.
   QPointF pressGlobal_;
   bool shownOnce_ = false;

@@ -151,8 +151,14 @@ std::vector<TCornerButton*> TButtonBar::Buttons() const {
   return buttons;
 }
 
-void TButtonBar::ShowHeld(const void* holder) {
-  for (TCornerButton* button : Buttons()) button->SetHeld(button == holder);
+void TButtonBar::ShowHeld(const void* holder, bool endsWithStroke) {
+  // How the keys come up, where the user looks for it: the tooltip and what assistive tools read.
+  const QString letGo = endsWithStroke
+                            ? QStringLiteral("Held until your next stroke ends, or a click here.")
+                            : QStringLiteral("Held until you click here again.");
+  for (TCornerButton* button : Buttons()) {
+    button->SetHeld(button == holder, button == holder ? letGo : QString());
+  }
 }
 
 }  // namespace kavo

@@ -44,7 +44,7 @@ class TButtonBar : public QObject {
   // Buttons built since the last rebuild: the index of the next one.
   std::int32_t Built() const { return Bno; }
   // The button holding keys looks pressed, the others not.
-  void ShowHeld(const void* holder);
+  void ShowHeld(const void* holder, bool endsWithStroke);
   // The pictures folder changed (a picture chosen or removed): the buttons show what it holds.
   void RefreshPictures();
   // The folder of the pictures of the key file in use.

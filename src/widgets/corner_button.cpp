@@ -37,6 +37,7 @@ bool TCornerButton::event(QEvent* event) {
     QStringList lines;
     if (Picture || ShownCaption() != text()) lines << text();
     if (!Keys.isEmpty()) lines << Keys;
+    if (held_ && !letGo_.isEmpty()) lines << letGo_;
     if (!lines.isEmpty()) {
       QToolTip::showText(help->globalPos(), lines.join(QLatin1Char('\n')), this);
     } else {
@@ -69,7 +70,12 @@ void TCornerButton::mouseReleaseEvent(QMouseEvent* event) {
   if (hitButton(event->position().toPoint())) emit clicked(false);
 }
 
-void TCornerButton::SetHeld(bool held) {
+void TCornerButton::SetHeld(bool held, const QString& letGo) {
+  if (held != held_ || letGo != letGo_) {
+    letGo_ = held ? letGo : QString();
+    QAccessibleEvent described(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&described);
+  }
   if (held == held_) return;
   held_ = held;
   update();

@@ -37,9 +37,11 @@ class TCornerButton : public QAbstractButton {
   // The caption as it fits the button, ending in an ellipsis when cut.
   QString ShownCaption() const;
 
-  // Whether the button keeps its keys down just now; it then looks pressed.
+  // Whether the button keeps its keys down just now; it then looks pressed, and its tooltip and
+  // description say how they come up (letGo).
   bool Held() const { return held_; }
-  void SetHeld(bool held);
+  void SetHeld(bool held, const QString& letGo = QString());
+  const QString& LetGo() const { return letGo_; }
 
  protected:
   // A cut caption shows whole in the tooltip.
@@ -54,6 +56,7 @@ class TCornerButton : public QAbstractButton {
 
  private:
   bool held_ = false;
+  QString letGo_;
 };
 
 }  // namespace kavo

@@ -18,7 +18,9 @@ QString TCornerButtonAccessible::text(QAccessible::Text kind) const {
       return name.isEmpty() ? Button()->text() : name;
     }
     case QAccessible::Description:
-      return Button()->Keys;
+      return Button()->LetGo().isEmpty()
+                 ? Button()->Keys
+                 : Button()->Keys + QStringLiteral(". ") + Button()->LetGo();
     default:
       return QAccessibleWidget::text(kind);
   }

@@ -16,6 +16,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QGuiApplication>
@@ -393,9 +394,20 @@ TEST_F(Form1Test, AssistiveToolsSeeEachButtonAndPressIt) {
   EXPECT_EQ(input_.sent[0], (std::vector<KeyStroke>{Down(17), Down('Z'), Up('Z'), Up(17)}));
   EXPECT_EQ(input_.sent[1], std::vector<KeyStroke>{Down(0x20)});
   EXPECT_EQ(input_.raised, (std::vector<platform::WindowHandle>{8, 8}));
-  EXPECT_TRUE(describe(form->Buttons()[1])->state().pressed);  // the latch holds Space
+  QAccessibleInterface* pan = describe(form->Buttons()[1]);
+  EXPECT_TRUE(pan->state().pressed);  // the latch holds Space
+  // How it comes up, as the tooltip says it too: with the stroke, or where the desktop keeps
+  // the stroke's end from the bar, with a click.
+  EXPECT_EQ(pan->text(QAccessible::Description),
+            "Space (held). Held until your next stroke ends, or a click here.");
+  form->Buttons()[1]->click();
+  EXPECT_EQ(pan->text(QAccessible::Description), "Space (held)");
+  input_.strokeEndTold = false;
+  form->Buttons()[1]->click();
+  EXPECT_EQ(pan->text(QAccessible::Description), "Space (held). Held until you click here again.");
   form->ReAcquireClick();
-  EXPECT_FALSE(describe(form->Buttons()[1])->state().pressed);
+  EXPECT_FALSE(pan->state().pressed);
+  EXPECT_EQ(pan->text(QAccessible::Description), "Space (held)");
 }
 
 TEST_F(Form1Test, ButtonsSendTheLineTheyWereBuiltFromUntilTheBarIsRebuilt) {
@@ -606,6 +618,42 @@ TEST_F(Form1Test, HostileSizesGapsAndCornersAreBoundedWhereTheyAreApplied) {
                        "\r\nVGap=-2147483648\r\n"),
             std::string::npos)
       << saved;
+}
+
+// A settings file that cannot be written is told with a box once: later changes say it on the
+// strip alone, and the settings, kept meanwhile, are written once the file may be written again.
+TEST_F(Form1Test, ASettingsFileThatCannotBeWrittenIsToldOnceAndWrittenOnceItCanBe) {
+  Write("Kavo.ini", "[Form]\r\nTop=60\r\nLeft=40\r\n");
+  test::SetReadOnly(dir_.Native("Kavo.ini"));
+  auto form = Start();
+  form->show();
+  const auto waitFor = [](const std::function<bool()>& done) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < 10000) QTest::qWait(20);
+    return done();
+  };
+  // The strip's whole text, as assistive tools read it (the strip shows it cut).
+  const auto stripSays = [&form] {
+    return QAccessible::queryAccessibleInterface(form->Label1)->text(QAccessible::Name);
+  };
+  const QString told =
+      QStringLiteral("Kavo.ini cannot be written: the bar keeps its settings until it can.");
+  form->FollowMenu->trigger();  // Follow on: a change to write
+  ASSERT_TRUE(waitFor([&] { return !boxes_.empty(); }));
+  for (int change = 2; change <= 3; ++change) {
+    form->ShowNotice(QStringLiteral("-"));
+    form->FollowMenu->trigger();  // off, on
+    EXPECT_TRUE(waitFor([&] { return stripSays() == told; })) << "change " << change;
+  }
+  EXPECT_EQ(boxes_.size(), 1u);
+  test::SetReadOnly(dir_.Native("Kavo.ini"), false);
+  form->FollowMenu->trigger();  // off: written now
+  EXPECT_TRUE(waitFor([&] {
+    return test::ReadBytes(dir_.Native("Kavo.ini")).find("\r\n[Target]\r\nFollow=0\r\n") !=
+           std::string::npos;
+  })) << test::ReadBytes(dir_.Native("Kavo.ini"));
+  EXPECT_EQ(boxes_.size(), 1u);
 }
 
 TEST_F(Form1Test, CloseWritesTheSettingsAndReportsAFileThatCannotBeWritten) {

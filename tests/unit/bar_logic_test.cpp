@@ -214,7 +214,10 @@ TEST(StripTextTest, ARefusalShowsUntilKeysGoOrAnotherTargetComes) {
 class RecordingView : public BarLogic::View {
  public:
   void ShowTitle() override { ++titles; }
-  void ShowHeld(const void* h) override { holder = h; }
+  void ShowHeld(const void* h, bool stroke) override {
+    holder = h;
+    endsWithStroke = stroke;
+  }
   void SetPolling(bool on) override { polling = on; }
   void ProgramLater() override { ++programLater; }
   void ProgramKnown(bool known) override { programKnown = known; }
@@ -225,6 +228,7 @@ class RecordingView : public BarLogic::View {
   static constexpr platform::WindowHandle kOwn = 99;
   int titles = 0;
   const void* holder = nullptr;
+  bool endsWithStroke = false;
   bool polling = false;
   int programLater = 0;
   bool programKnown = false;
@@ -235,6 +239,41 @@ class RecordingView : public BarLogic::View {
 using platform::KeyStroke;
 const KeyStroke kSpaceDown{KeyStroke::Kind::VirtualKey, 0x20, false};
 const KeyStroke kSpaceUp{KeyStroke::Kind::VirtualKey, 0x20, true};
+
+// The held button says how its keys come up: with the next stroke, where the desktop tells its
+// end, or with a click on it (a toggle always; a latch where the desktop keeps the end of the
+// stroke from the bar).
+TEST(BarLogicTest, TheHeldButtonSaysHowItsKeysComeUp) {
+  const struct {
+    const char16_t* line;
+    bool told;
+    bool endsWithStroke;
+  } cases[] = {
+      {u"Pan,Space,,,latch", true, true},
+      {u"Pan,Space,,,latch", false, false},
+      {u"Pick,Ctrl,,,toggle", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(test::U8(c.line) + (c.told ? ", told" : ", not told"));
+    platform::FakeDesktop desktop;
+    desktop.titles = {{1, u"terminal"}, {2, u"Editor"}};
+    desktop.strokeEndTold = c.told;
+    RecordingView view;
+    platform::WindowHandle target = 0;
+    std::unique_ptr<KeyList> keys;
+    std::u16string keyFile;
+    BarLogic logic(desktop, view, target, keys, keyFile);
+    desktop.foreground = 1;
+    logic.StartLooking();
+    desktop.foreground = 2;
+    logic.Check();
+    ASSERT_EQ(target, 2u);
+    const int button = 0;
+    logic.Click(&button, c.line);
+    EXPECT_EQ(view.holder, &button);
+    EXPECT_EQ(view.endsWithStroke, c.endsWithStroke);
+  }
+}
 
 // One target after another: what the strip says, what the desktop watches, and keys held for
 // one target come up before the next is taken or once the target is gone.

@@ -37,6 +37,7 @@ class FakeDesktop final : public Desktop,
   void WatchActivity(Activity watch) override { watchingActivity = watch; }
   void WatchWindow(WindowHandle window) override { watched = window; }
   void WatchPointer(bool on) override { watchingPointer = on; }
+  bool StrokeEndTold() const override { return strokeEndTold; }
   bool WatchPointerMotion() override {
     watchingMotion = true;
     return true;
@@ -105,6 +106,7 @@ class FakeDesktop final : public Desktop,
   WindowShell::Listener* shellListener = nullptr;
   Activity watchingActivity;
   bool watchingPointer = false;
+  bool strokeEndTold = true;  // what StrokeEndTold answers
   bool watchingMotion = false;
   std::vector<KeyStroke> pressedKeys;
   WindowHandle watched = 0;
