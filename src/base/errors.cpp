@@ -28,6 +28,13 @@ EFCreateError::EFCreateError(std::u16string_view fullPath, std::u16string_view s
                 "cannot create file \"" + ToUtf8(fullPath) + "\" (" +
                     ToUtf8(TrimSystemText(systemText)) + ")") {}
 
+EFCreateError::EFCreateError(std::u16string_view fullPath, std::u16string_view japaneseReason,
+                             std::string_view englishReason)
+    : KavoError(
+          "EFCreateError",
+          "ファイル \"" + ToUtf8(fullPath) + "\" を作成できません。" + ToUtf8(japaneseReason),
+          "cannot create file \"" + ToUtf8(fullPath) + "\" (" + std::string(englishReason) + ")") {}
+
 EWriteError::EWriteError()
     : KavoError("EWriteError", "ストリームへの書き込みエラー", "error writing the file") {}
 

@@ -47,6 +47,9 @@ class EEncodingError : public KavoError {
 class EFCreateError : public KavoError {
  public:
   EFCreateError(std::u16string_view fullPath, std::u16string_view systemText);
+  // A reason of the bar's own, in Japanese for the box and in English for a terminal.
+  EFCreateError(std::u16string_view fullPath, std::u16string_view japaneseReason,
+                std::string_view englishReason);
 };
 
 // Writing a file's bytes failed or made no progress.

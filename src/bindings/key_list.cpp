@@ -111,7 +111,9 @@ void KeyList::SaveToFile(std::u16string_view path) const {
     throw EFCreateError(
         unfaithfulFile_,
         u"このファイルの文字コードを判別できません。上書きすると内容が失われるため、"
-        u"別の名前で保存してください");
+        u"別の名前で保存してください",
+        "its character encoding cannot be told, and overwriting it would lose its text: save it "
+        "under another name");
   }
   const std::u16string_view lineBreak = form_.lineBreak == LineBreak::Lf ? u"\n" : u"\r\n";
   std::u16string text;

@@ -443,6 +443,11 @@ TEST_F(KeyFileTest, AFileNoCodePageReadsIsNeverOverwritten) {
     EXPECT_TRUE(
         e.Message().starts_with("ファイル \"" + dir_.Native("keys.txt") + "\" を作成できません。"))
         << e.Message();
+    // A terminal in another language reads it in English, as every other error.
+    EXPECT_EQ(ConsoleText(e, "C"), "cannot create file \"" + dir_.Native("keys.txt") +
+                                       "\" (its character encoding cannot be told, and "
+                                       "overwriting it would lose its text: save it under "
+                                       "another name)");
   }
   EXPECT_EQ(test::ReadBytes(dir_.Native("keys.txt")), bytes);
   EXPECT_TRUE(Saved(list).ends_with("Cut,Ctrl,X\r\n"));
