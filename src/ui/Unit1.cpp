@@ -574,6 +574,14 @@ void TForm1::resizeEvent(QResizeEvent* event) {
   ShowTitle();  // elided anew to the strip's width; the shapes follow
 }
 
+// The pointer (or a pen above the screen) comes to the bar, a moment before a click: the
+// target's program may have had its set made or removed meanwhile, while it stayed in front,
+// and the buttons the click lands on are to be that set's. A look at one file.
+void TForm1::enterEvent(QEnterEvent* event) {
+  QWidget::enterEvent(event);
+  if (LhWindow != 0) RunGuarded([this] { logic_.FollowProgram(); });
+}
+
 void TForm1::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   // Minimised by the window manager as much as from the menu: no key stays down meanwhile.

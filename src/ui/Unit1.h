@@ -170,6 +170,7 @@ class TForm1 : public QWidget,
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   // The desktop takes the window as the program's own before it is first shown.
   void setVisible(bool visible) override;

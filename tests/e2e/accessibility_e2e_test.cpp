@@ -47,8 +47,8 @@ class AccessibilityTest : public DesktopTest {
 };
 
 // Found by name, described by what it sends, pressed: the target gets the keys as from a click
-// and keeps the keyboard; a latch shows pressed while it holds its key, and a second press lets
-// go.
+// and keeps the keyboard; a latch shows pressed while it holds its key (and says how it comes
+// up), and a second press lets go.
 TEST_F(AccessibilityTest, AnAssistiveToolFindsTheButtonsByNameAndPressesThem) {
   test::WriteBytes(folder_ + "/KavoKey.txt", "Undo,Ctrl,Z\r\nPan,Space,,,latch\r\n");
   auto target = StartTarget("Target");
@@ -64,7 +64,9 @@ TEST_F(AccessibilityTest, AnAssistiveToolFindsTheButtonsByNameAndPressesThem) {
   EXPECT_EQ(Press("Pan", true), "Pan\nSpace (held)\nnot pressed\npressed");
   expected.push_back("press space");
   EXPECT_EQ(AwaitReceived("Target", expected.size()), expected);
-  EXPECT_EQ(Press("Pan"), "Pan\nSpace (held)\npressed");
+  // Held, it says how its key comes up.
+  EXPECT_EQ(Press("Pan"),
+            "Pan\nSpace (held). Held until your next stroke ends, or a click here.\npressed");
   expected.push_back("release space");
   EXPECT_EQ(AwaitReceived("Target", expected.size()), expected);
   EXPECT_EQ(ActiveWindow(), targetWindow);

@@ -785,6 +785,32 @@ TEST_F(Form1DesktopTest, FollowingTakesEachWindowThatComesForwardAndSurvivesARes
   EXPECT_FALSE(input_.watchingActivity.front);
 }
 
+// A set made for the target's program while it stays in front, or removed, is the one the next
+// click uses: the pointer coming to the bar looks for it again.
+TEST_F(Form1DesktopTest, ASetMadeOrRemovedWhileItsProgramIsTheTargetIsUsedAtTheNextClick) {
+  input_.titles = {{7, u"terminal"}, {3, u"Paint"}};
+  input_.programs[3] = u"Paint";
+  input_.foreground = 7;
+  auto form = Start();
+  form->show();
+  input_.foreground = 3;
+  form->Timer1Timer();
+  ASSERT_EQ(form->LhWindow, 3u);
+  QTest::qWait(10);  // the set follows on the next turn of the event loop
+  const auto enterAndClick = [&] {
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(form.get(), &enter);
+    QTest::mouseClick(form->Buttons()[0], Qt::LeftButton);
+    return input_.sent.back();
+  };
+  EXPECT_EQ(enterAndClick(), (std::vector<KeyStroke>{Down(17), Down('Z'), Up('Z'), Up(17)}));
+  Write("KavoKey.paint.txt", "P,Ctrl,P\r\n");
+  EXPECT_EQ(enterAndClick(), (std::vector<KeyStroke>{Down(17), Down('P'), Up('P'), Up(17)}));
+  EXPECT_EQ(form->Buttons()[0]->text(), "P");
+  std::filesystem::remove(dir_.Native("KavoKey.paint.txt"));
+  EXPECT_EQ(enterAndClick(), (std::vector<KeyStroke>{Down(17), Down('Z'), Up('Z'), Up(17)}));
+}
+
 TEST_F(Form1DesktopTest, TheStripFollowsTheTargetsTitle) {
   input_.foreground = 9;
   input_.titles = {{9, u"notes.txt - Editor"}, {5, u"Other"}};
