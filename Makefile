@@ -100,9 +100,11 @@ package-debian13: deps-test
 # The Windows bar: build/windows-release/Kavo-<version>-windows-x64.zip (portable) and
 # Kavo-<version>-setup.exe (per-user installer), against Qt for Windows built once from Debian's
 # source (scripts/qt-windows.sh).
-# SIGN_PFX=cert.pfx [SIGN_PASSWORD_FILE=file] signs the program, uninstaller and installer.
+# SIGN_PFX=cert.pfx [SIGN_PASSWORD_FILE=file] [SIGN_TIMESTAMP=url] signs the program, the
+# uninstaller and the installer (see scripts/windows-sign.sh).
 windows: deps-test
-	SIGN_PFX="$(SIGN_PFX)" SIGN_PASSWORD_FILE="$(SIGN_PASSWORD_FILE)" scripts/windows-package.sh
+	SIGN_PFX="$(SIGN_PFX)" SIGN_PASSWORD_FILE="$(SIGN_PASSWORD_FILE)" \
+	  SIGN_TIMESTAMP="$(SIGN_TIMESTAMP)" scripts/windows-package.sh
 
 # The kit that tries the Windows bar on a real machine:
 # build/windows-release/KavoTests-<version>-windows-x64.zip (unpack, run run-tests.cmd, then the
