@@ -118,6 +118,40 @@ TEST_F(WindowTest, MenuOpensAtTheBarsCornerAndStaysOnScreen) {
   Sh("xdotool key Escape");
 }
 
+// The menu of a bar that never takes the keyboard lets go: a click into the user's program
+// closes it and reaches the program, and so does Escape; the user's next letter goes to the
+// program either way.
+TEST_F(WindowTest, TheMenuClosesOnAClickElsewhereAndOnEscapeAndTheTargetKeepsTheKeyboard) {
+  auto target = StartTarget("Target");
+  auto bar = StartBar();
+  const std::string window = TargetWindow("Target");
+  ClickAt(500, 400);  // the target, in front
+  ASSERT_TRUE(WaitUntil([&] { return ActiveWindow() == window; }));
+  const auto letterArrives = [&] {
+    const std::size_t before = Received("Target").size();
+    Sh("xdotool key a");
+    const auto received = AwaitReceived("Target", before + 2);
+    return std::vector<std::string>(received.begin() + static_cast<long>(before), received.end());
+  };
+  const std::vector<std::string> letter = {"press a", "release a"};
+
+  for (const bool byEscape : {false, true}) {
+    SCOPED_TRACE(byEscape ? "Escape" : "a click into the target");
+    ClickAt(110, 110);  // the square: the menu
+    ASSERT_TRUE(WaitUntil([&] { return !OtherWindows(bar->pid()).empty(); }))
+        << "the menu did not open";
+    if (byEscape) {
+      Sh("xdotool key Escape");
+    } else {
+      ClickAt(500, 400);
+    }
+    EXPECT_TRUE(WaitUntil([&] { return OtherWindows(bar->pid()).empty(); }))
+        << "the menu stayed open";
+    EXPECT_TRUE(WaitUntil([&] { return ActiveWindow() == window; })) << ActiveWindow();
+    EXPECT_EQ(letterArrives(), letter);
+  }
+}
+
 TEST_F(WindowTest, BindingAddedInTheSettingsWindowTypesItsKeysAfterApply) {
   auto target = StartTarget("Target");
   auto bar = StartBar();
