@@ -15,10 +15,10 @@ qt=$(scripts/windows-configure.sh "$build" Debug -DKAVO_WERROR="${KAVO_WERROR:-O
 cmake --build "$build"
 cmake --build "$build" --target kavo_windows_kit
 # The zip and the installer, as a user gets them; the installer is tested below. Without a
-# certificate nothing is signed; with one (a throw-away one, made here) the program, the
-# uninstaller and the installer are, and the tests below run those.
-scripts/windows-package.sh "$build" >/dev/null
-if osslsigncode verify -in "$build/portable/Kavo/kavo.exe" >/dev/null 2>&1; then
+# certificate nothing is signed (the kit's copy of the bar was built so); with one (a throw-away
+# one, made here) the program, the uninstaller and the installer are, and the tests below run
+# those.
+if osslsigncode verify -in "$build/kit/KavoTests/Kavo/kavo.exe" >/dev/null 2>&1; then
   echo "windows-tests.sh: kavo.exe was signed without a certificate" >&2
   exit 1
 fi

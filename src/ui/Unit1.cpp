@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QWindow>
-#include <algorithm>
 #include <functional>
 
 #include "bar/picture_name.h"
@@ -199,13 +198,10 @@ void TForm1::SettingsChanged() {
   settingsTimer_->start(kSettingsDelayMs);
 }
 
-// A settings file that cannot be written (a read-only folder, a full disk) is told with a box
-// once; while that lasts, later changes tell it on the strip and standard error alone (a box
-// at every drag would stand in the user's way), the settings stay in memory, and the file is
-// tried again a while later, and at every change, until it is written.
+// A settings file that cannot be written (a read-only folder, a full disk): see SettingsWrites.
 void TForm1::SaveSettingsTold() {
   bool saved = false;
-  if (!settingsFailing_) {
+  if (settingsWrites_.TellWithBox()) {
     RunGuarded([this, &saved] {
       SaveSettings();
       saved = true;
@@ -216,13 +212,11 @@ void TForm1::SaveSettingsTold() {
       logic_.SayProblem(u"Kavo.ini cannot be written: the bar keeps its settings until it can.");
     }
   }
-  settingsFailing_ = !saved;
-  if (!settingsFailing_) {
-    settingsRetryMs_ = kSettingsRetryMs;
-    return;
+  if (saved) {
+    settingsWrites_.Written();
+  } else {
+    settingsTimer_->start(settingsWrites_.Failed());
   }
-  settingsTimer_->start(settingsRetryMs_);
-  settingsRetryMs_ = std::min(2 * settingsRetryMs_, kSettingsRetryMaxMs);
 }
 
 int TForm1::Left() const {

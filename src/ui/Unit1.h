@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bar/bar_logic.h"
+#include "bar/settings_writes.h"
 #include "bindings/key_list.h"
 #include "platform/desktop.h"
 #include "settings/bar_settings.h"
@@ -58,10 +59,6 @@ class TForm1 : public QWidget,
   static constexpr int kMaxSide = TBarPlacement::kMaxSide;
   // How long after a change the settings file is written.
   static constexpr int kSettingsDelayMs = 500;
-  // How long a settings file that cannot be written waits before it is tried again: the first
-  // time, and at most (each wait twice the last).
-  static constexpr int kSettingsRetryMs = 30000;
-  static constexpr int kSettingsRetryMaxMs = 600000;
   // The largest side of a button.
   static constexpr int kMaxButtonSide = TButtonBar::kMaxButtonSide;
 
@@ -231,10 +228,8 @@ class TForm1 : public QWidget,
   // Writes the settings file a moment after the last change, or, while it cannot be written,
   // again a while later.
   QTimer* settingsTimer_ = nullptr;
-  // The settings file could not be written the last time: told with a box once, until a
-  // write succeeds.
-  bool settingsFailing_ = false;
-  int settingsRetryMs_ = kSettingsRetryMs;
+  // How a settings file that cannot be written is told, and when it is tried again.
+  SettingsWrites settingsWrites_;
   void SaveSettingsTold();
   // The last press on the strip's square or the button area, on the screen.
   QPointF pressGlobal_;

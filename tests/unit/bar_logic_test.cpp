@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bar/bar_logic.h"
+#include "bar/settings_writes.h"
 #include "bar/strip_text.h"
 #include "bar/target_tracker.h"
 #include "bar/title_look.h"
@@ -240,6 +241,16 @@ using platform::KeyStroke;
 const KeyStroke kSpaceDown{KeyStroke::Kind::VirtualKey, 0x20, false};
 const KeyStroke kSpaceUp{KeyStroke::Kind::VirtualKey, 0x20, true};
 
+// A bar's logic over the fake desktop and a recording view, as the window holds it.
+struct LogicRig {
+  platform::FakeDesktop desktop;
+  RecordingView view;
+  platform::WindowHandle target = 0;
+  std::unique_ptr<KeyList> keys;
+  std::u16string keyFile;
+  BarLogic logic{desktop, view, target, keys, keyFile};
+};
+
 // The held button says how its keys come up: with the next stroke, where the desktop tells its
 // end, or with a click on it (a toggle always; a latch where the desktop keeps the end of the
 // stroke from the bar).
@@ -255,24 +266,35 @@ TEST(BarLogicTest, TheHeldButtonSaysHowItsKeysComeUp) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(test::U8(c.line) + (c.told ? ", told" : ", not told"));
-    platform::FakeDesktop desktop;
-    desktop.titles = {{1, u"terminal"}, {2, u"Editor"}};
-    desktop.strokeEndTold = c.told;
-    RecordingView view;
-    platform::WindowHandle target = 0;
-    std::unique_ptr<KeyList> keys;
-    std::u16string keyFile;
-    BarLogic logic(desktop, view, target, keys, keyFile);
-    desktop.foreground = 1;
-    logic.StartLooking();
-    desktop.foreground = 2;
-    logic.Check();
-    ASSERT_EQ(target, 2u);
+    LogicRig rig;
+    rig.desktop.titles = {{1, u"terminal"}, {2, u"Editor"}};
+    rig.desktop.strokeEndTold = c.told;
+    rig.desktop.foreground = 1;
+    rig.logic.StartLooking();
+    rig.desktop.foreground = 2;
+    rig.logic.Check();
+    ASSERT_EQ(rig.target, 2u);
     const int button = 0;
-    logic.Click(&button, c.line);
-    EXPECT_EQ(view.holder, &button);
-    EXPECT_EQ(view.endsWithStroke, c.endsWithStroke);
+    rig.logic.Click(&button, c.line);
+    EXPECT_EQ(rig.view.holder, &button);
+    EXPECT_EQ(rig.view.endsWithStroke, c.endsWithStroke);
   }
+}
+
+// A settings file that cannot be written: a box the first time, the strip while it lasts, and
+// tries again after a while, each wait twice the last up to its ceiling; news again once written.
+TEST(SettingsWritesTest, AFailureIsToldWithABoxOnceAndTriedAgainLessAndLessOften) {
+  SettingsWrites writes;
+  EXPECT_TRUE(writes.TellWithBox());
+  std::vector<int> waits;
+  for (int i = 0; i < 7; ++i) {
+    waits.push_back(writes.Failed());
+    EXPECT_FALSE(writes.TellWithBox());
+  }
+  EXPECT_EQ(waits, (std::vector<int>{30000, 60000, 120000, 240000, 480000, 600000, 600000}));
+  writes.Written();
+  EXPECT_TRUE(writes.TellWithBox());
+  EXPECT_EQ(writes.Failed(), 30000);
 }
 
 // One target after another: what the strip says, what the desktop watches, and keys held for

@@ -7,7 +7,6 @@
 #include "platform/win32/key_inputs.h"
 #include "platform/win32/keyboard_layout.h"
 #include "platform/win32/process_facts.h"
-#include "platform/win32/wide.h"
 
 namespace kavo::platform::win32 {
 namespace {
@@ -110,12 +109,8 @@ Injection Win32Keys::ReleaseKeys(const HeldKeys& held) {
 Injection Win32Keys::MaySend(const LayoutScanCodes& scans) {
   ledger_.LetGoOfStuck(scans);
   if (const HWND expected = tracking_.Expected(); expected && !tracking_.InFront(expected)) {
-    wchar_t title[260] = {};
-    const int n = GetWindowTextW(expected, title, 260);
-    return Injection::Refused(
-        "\u201C" +
-        ToUtf8(Narrow(std::wstring_view(title, n > 0 ? static_cast<std::size_t>(n) : 0))) +
-        "\u201D did not come to the front: Kavo typed nothing.");
+    return Injection::Refused("\u201C" + ToUtf8(Win32Tracking::TitleOf(expected)) +
+                              "\u201D did not come to the front: Kavo typed nothing.");
   }
   if (const auto refused = HigherRightsInFront()) return Injection::Refused(*refused);
   return Injection::Done();

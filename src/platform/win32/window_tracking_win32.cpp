@@ -52,8 +52,12 @@ WindowHandle Win32Tracking::ForegroundWindow() {
 }
 
 std::u16string Win32Tracking::WindowTitle(WindowHandle window) {
+  return TitleOf(ToHwnd(window));
+}
+
+std::u16string Win32Tracking::TitleOf(HWND window) {
   wchar_t buffer[260] = {};
-  const int n = GetWindowTextW(ToHwnd(window), buffer, 260);
+  const int n = GetWindowTextW(window, buffer, 260);
   return n > 0 ? Narrow(std::wstring_view(buffer, static_cast<std::size_t>(n))) : u"";
 }
 

@@ -35,6 +35,8 @@ class Win32Tracking final : public WindowTracking, StrokeWatcher::News {
 
   // The window keys go to: the last one brought to the front for them (null: none).
   HWND Expected() const { return expected_; }
+  // A window's title, at most 259 UTF-16 units; empty when it has none or is gone.
+  static std::u16string TitleOf(HWND window);
   // The window, or a window of its own (its dialog), is in front.
   bool InFront(HWND window) const;
 
