@@ -117,7 +117,7 @@ void TForm1::BuildComponents() {
     pressGlobal_ = at;
     RunGuarded([this] { Rectangle1MouseDown(); });
   });
-  connect(ResizeGrip, &TPressArea::Pressed, this, [this] { drag_->StartResize(); });
+  connect(ResizeGrip, &TPressArea::Pressed, this, [this](QPointF at) { drag_->StartResize(at); });
   connect(ButtonArea, &TPressArea::Pressed, this, [this](QPointF at) {
     pressGlobal_ = at;
     RunGuarded([this] { FlowLayout1MouseDown(); });
@@ -428,7 +428,7 @@ void TForm1::StartDrag() {
 
 void TForm1::FlowLayout1MouseDown() {
   if (InResizeMode()) {
-    drag_->StartResize();
+    drag_->StartResize(pressGlobal_);
   } else {
     StartDrag();
   }

@@ -1,6 +1,5 @@
 #include "ui/window_drag.h"
 
-#include <QCursor>
 #include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
@@ -28,8 +27,10 @@ void TWindowDrag::StartDrag(QPointF pressGlobal) {
   window_.grabMouse();
 }
 
-void TWindowDrag::StartResize() {
-  tracking_.StartResize(QPointF(window_.mapFromGlobal(QCursor::pos())), QSizeF(window_.size()));
+// From the press's own place: on a busy machine the pointer has moved on by the time the press
+// is handled, and the size would lag the pointer by that much.
+void TWindowDrag::StartResize(QPointF pressGlobal) {
+  tracking_.StartResize(window_.mapFromGlobal(pressGlobal), QSizeF(window_.size()));
   window_.grabMouse(Qt::SizeFDiagCursor);
 }
 
@@ -60,9 +61,9 @@ QPointF TWindowDrag::OnScreen(QPointF inWindow, QPointF onScreen) const {
 // The window's own handlers still see the events.
 bool TWindowDrag::eventFilter(QObject* watched, QEvent* event) {
   if (watched != &window_) return false;
-  // A resize counts the release as the last move too: on a busy machine the toolkit may deliver
-  // the pointer's last position with the release alone. (A drag's release may come in another
-  // frame than its moves, where the compositor moved the window meanwhile.)
+  // A resize counts the release as its last move too, so the corner ends where the pointer was
+  // let go. (A drag's release may come in another frame than its moves, where the compositor
+  // moved the window meanwhile.)
   const bool resized = tracking_.Tracking() == PointerTracking::Kind::Resize &&
                        event->type() == QEvent::MouseButtonRelease;
   if (event->type() == QEvent::MouseMove || resized) {

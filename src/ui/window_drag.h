@@ -45,7 +45,7 @@ class TWindowDrag : public QObject {
   // once it is handled) starts moving the window.
   void StartDrag(QPointF pressGlobal);
   // A press starts resizing from the window's bottom-right corner.
-  void StartResize();
+  void StartResize(QPointF pressGlobal);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -965,6 +965,24 @@ TEST_F(Form1DesktopTest, PressesOfOtherButtonsOnABarButtonNeitherMoveTheBarNorCl
   EXPECT_TRUE(input_.sent.empty());  // and no button clicked
 }
 
+// A busy bar handles the press once the pointer has moved on: the resize still counts from
+// where the press was, so the corner ends where the pointer is let go.
+TEST_F(Form1DesktopTest, AResizeCountsFromThePressNotFromWhereThePointerIsWhenItIsHandled) {
+  auto form = Start();
+  form->show();
+  QApplication::processEvents();
+  const QSize before = form->size();
+  form->ResizeMenuClick();
+  const QPoint press(200, 100);  // an empty part of the button area, in the bar
+  QCursor::setPos(form->mapToGlobal(press + QPoint(30, -15)));  // where the pointer is by now
+  QTest::mousePress(form->ButtonArea, Qt::LeftButton, {},
+                    form->ButtonArea->mapFrom(form.get(), press));
+  ASSERT_EQ(QWidget::mouseGrabber(), form.get());
+  QTest::mouseMove(form.get(), press + QPoint(40, -20));
+  QTest::mouseRelease(form.get(), Qt::LeftButton, {}, press + QPoint(40, -20));
+  EXPECT_EQ(form->size(), before + QSize(40, -20));
+}
+
 TEST_F(Form1DesktopTest, TheSmallestBarKeepsAnAreaWhereResizingCanStart) {
   Write("Kavo.ini", "[Form]\r\nWidth=1\r\nHeight=1\r\n");
   auto form = Start();
