@@ -1,7 +1,8 @@
 // Whole-process figures on one Xvfb and openbox, side by side with a bare Qt window of our own
 // (the toolkit's floor) and xvkbd (an on-screen keyboard in C): start-up to the window being
 // mapped, CPU time until then, resident memory once idle, the same for a bar of 100,000
-// bindings, click-to-keystroke latency into a window of another program, and wake-ups while idle.
+// bindings, click-to-keystroke latency into a window of another program, wake-ups while idle,
+// and how long the window manager takes to bring a window forward.
 //
 //   kavo_desktop_bench            (runs from make bench; needs Xvfb, openbox, xdotool, xvkbd)
 
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -137,6 +139,57 @@ HoldFigures MeasureHolds(const Subject& kavo, Observer& observer, Window target)
   process.Wait(std::chrono::seconds(5));
   return figures;
 }
+
+// Bringing a window forward as the bar does before it types (the window manager asked, as a
+// pager asks): from the request to the window manager reporting it active, 40 times between two
+// windows. The bar waits for this up to platform::kActivationWait: the slowest must stay below.
+struct ActivationFigures {
+  std::vector<double> ms;
+  int missed = 0;  // not active within a second
+};
+
+ActivationFigures MeasureActivations(Observer& observer, Window a, Window b) {
+  ActivationFigures figures;
+  for (int i = 0; i < 40; ++i) {
+    const Window window = i % 2 ? a : b;
+    const auto start = Clock::now();
+    if (const auto at = observer.Activate(window)) {
+      figures.ms.push_back(Ms(*at - start));
+    } else {
+      ++figures.missed;
+    }
+  }
+  return figures;
+}
+
+void PrintActivations(const char* label, const ActivationFigures& f) {
+  std::vector<double> sorted = f.ms;
+  std::sort(sorted.begin(), sorted.end());
+  const double p95 = sorted.empty() ? 0 : sorted[sorted.size() * 95 / 100];
+  std::printf("%-34s %8.2f ms %8.2f ms %8.2f ms %8d\n", label, Median(f.ms), p95,
+              sorted.empty() ? 0 : sorted.back(), f.missed);
+}
+
+// Every processor busy, as beside a build, for as long as the object lives.
+class CpuLoad {
+ public:
+  CpuLoad() {
+    for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i) {
+      threads_.emplace_back([this] {
+        while (!stop_.load(std::memory_order_relaxed)) {
+        }
+      });
+    }
+  }
+  ~CpuLoad() {
+    stop_ = true;
+    for (std::thread& t : threads_) t.join();
+  }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::vector<std::thread> threads_;
+};
 
 // From a window coming forward to the strip showing its title, in either mode, and wake-ups
 // while idle once following.
@@ -310,6 +363,28 @@ int main() {
     std::printf("%-34s %11.2f ms\n", "latch: click to key down", h.latchPressMs);
     std::printf("%-34s %11.2f ms\n", "latch: stroke's end to key up", h.latchReleaseMs);
     std::printf("%-34s %14d\n", "latches measured (of 50)", h.clicks);
+
+    // Activation under openbox, alone, with a compositor, and with every processor busy.
+    {
+      const Window a = observer.MakeTarget("Activation A", 100, 100);
+      const Window b = observer.MakeTarget("Activation B", 400, 100);
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      std::printf("\n%-34s %11s %11s %11s %8s\n", "window forward (of 40)", "median", "95th",
+                  "slowest", "missed");
+      PrintActivations("openbox", MeasureActivations(observer, a, b));
+      kavo::e2e::StartCompositor();
+      PrintActivations("openbox, xcompmgr", MeasureActivations(observer, a, b));
+      kavo::e2e::StopCompositor();
+      {
+        const CpuLoad load;
+        PrintActivations("openbox, every processor busy", MeasureActivations(observer, a, b));
+        kavo::e2e::StartCompositor();
+        PrintActivations("the same, xcompmgr", MeasureActivations(observer, a, b));
+        kavo::e2e::StopCompositor();
+      }
+      XDestroyWindow(observer.display(), a);
+      XDestroyWindow(observer.display(), b);
+    }
 
     // The strip following the window in front, with Follow off and on.
     fs::create_directories(folder / "follow");

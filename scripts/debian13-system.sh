@@ -181,7 +181,7 @@ else
   $sudo chroot --userspec="$uid:$uid" --groups="$uid" "$root" /usr/bin/env -i \
     HOME="/home/$user" USER="$user" LOGNAME="$user" PATH=/usr/local/bin:/usr/bin:/bin \
     LANG=C.UTF-8 XDG_RUNTIME_DIR="$runtime" KAVO_WERROR="${KAVO_WERROR:-OFF}" \
-    bash -c 'cd ~ && "$@"' bash "$@"
+    KAVO_CI="${KAVO_CI:-}" bash -c 'cd ~ && "$@"' bash "$@"
 fi
 status=$?
 set -e

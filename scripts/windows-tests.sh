@@ -80,6 +80,9 @@ for _ in $(seq 600); do
   if pgrep -f 'explorer.exe /desktop' >/dev/null; then break; fi
   sleep 0.1
 done
+# Wine makes no symbolic links (its CreateSymbolicLinkW succeeds and makes none): the save
+# through a link is left to the kit on a real machine.
+export GTEST_FILTER='-Win32System.ASaveThroughASymbolicLinkWritesTheFileItNames'
 status=0
 for locale in en_US.UTF-8 ja_JP.UTF-8; do
   echo "== Windows tests under Wine, $locale, by the kit's run-tests.cmd"
@@ -92,6 +95,7 @@ for locale in en_US.UTF-8 ja_JP.UTF-8; do
 done
 
 # The bar end to end: the driver starts a desktop of its own.
+unset GTEST_FILTER
 wineserver -k >/dev/null 2>&1 || true
 unset DISPLAY WINEPATH
 echo "== The Windows bar under Wine, end to end"

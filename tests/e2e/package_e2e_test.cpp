@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "e2e_fixture.h"
+#include "needs.h"
 
 namespace kavo::e2e {
 namespace {
@@ -23,7 +24,7 @@ class PackageTest : public DesktopTest {
     DesktopTest::SetUp();
     const char* exe = std::getenv("KAVO_INSTALLED");
     const char* user = std::getenv("KAVO_TEST_USER");
-    if (!exe || !user) GTEST_SKIP() << "needs the installed package (scripts/package-test.sh)";
+    if (!exe || !user) KAVO_SKIP_OR_FAIL("needs the installed package (scripts/package-test.sh)");
     const passwd* entry = ::getpwnam(user);
     ASSERT_NE(entry, nullptr) << user;
     exe_ = exe;

@@ -12,12 +12,19 @@
 #include "test_support.h"
 
 #ifndef _WIN32
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
+#include <thread>
+
+#include "platform/instance_channel.h"
 #endif
 
 namespace kavo {
@@ -95,6 +102,48 @@ TEST(SingleInstance, WithoutTheSessionsRuntimeFolderTheLockGoesToAFolderOfTheUse
   EXPECT_TRUE(fs::is_empty(named));
   EXPECT_TRUE(fs::is_empty(elsewhere.path()));
 }
+
+// The running bar reads each start's line on its own thread's turn: a start that connects and
+// says nothing, or dribbles a line that never ends, is cut off (after half a second), and the
+// start behind it is heard in the same turn.
+TEST(SingleInstance, AStartThatSaysNothingOrNeverEndsItsLineHoldsUpNoOther) {
+  test::TempDir dir;
+  const std::u16string name = test::U16(dir.path() + "/channel.socket");
+  platform::ErrorCode error = 0;
+  const auto channel = platform::ListenForLaterStarts(name, error);
+  ASSERT_TRUE(channel) << error;
+  const auto connect = [&] {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, (dir.path() + "/channel.socket").c_str());
+    EXPECT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    return fd;
+  };
+  const int silent = connect();
+  // A byte every 20 ms until the bar hangs up: a line of 256 bytes would take five seconds.
+  const int dribbler = connect();
+  std::atomic<int> dribbled = 0;
+  std::thread dribbling([&] {
+    while (dribbled < 1000 && ::send(dribbler, "x", 1, MSG_NOSIGNAL) == 1) {
+      ++dribbled;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  });
+  ASSERT_TRUE(platform::SendToRunningInstance(name, "show"));
+
+  const std::vector<std::string> lines = channel->TakeMessages();
+  ::shutdown(dribbler, SHUT_RDWR);  // should the bar have kept reading, the dribbling ends here
+  dribbling.join();
+  ::close(dribbler);
+  ::close(silent);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "");
+  EXPECT_EQ(lines[1], std::string(lines[1].size(), 'x'));
+  EXPECT_LT(lines[1].size(), 100u) << "the bar read the never-ending line for two seconds";
+  EXPECT_EQ(lines[2], "show");
+}
+
 #endif
 
 }  // namespace

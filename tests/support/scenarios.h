@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "needs.h"
 #include "stage.h"
 
 namespace kavo::e2e {
@@ -45,7 +46,7 @@ class StageTest : public testing::Test {
   static void TearDownTestSuite() { stage_.reset(); }
 
   void SetUp() override {
-    if (!unavailable_.empty()) GTEST_SKIP() << unavailable_;
+    if (!unavailable_.empty()) KAVO_SKIP_OR_FAIL(unavailable_);
     ASSERT_TRUE(problem_.empty()) << problem_;
     char pattern[] = "/tmp/kavo-e2e-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #endif
 
+#include "needs.h"
 #include "platform/files.h"
 #include "test_support.h"
 
@@ -111,7 +112,7 @@ TEST_F(HomeFolderTest, APortableCopyOnAReadOnlyMediumFallsBackToTheConfigFolder)
   if (test::IsPrivileged()) {
     // Root writes into any folder, but not onto a read-only file system.
     mounted = ::mount("tmpfs", program.c_str(), "tmpfs", MS_RDONLY, "size=16k") == 0;
-    if (!mounted) GTEST_SKIP() << "cannot mount a read-only tmpfs here";
+    if (!mounted) KAVO_SKIP_OR_FAIL("cannot mount a read-only tmpfs here");
   } else {
     ::chmod(program.c_str(), 0555);
   }

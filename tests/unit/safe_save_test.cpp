@@ -18,6 +18,7 @@
 #include "as_test_user.h"
 #include "base/errors.h"
 #include "bindings/key_list.h"
+#include "needs.h"
 #include "platform/code_page.h"
 #include "test_support.h"
 
@@ -199,7 +200,8 @@ class FullDiskTest : public SafeSaveTest {
     mount_ = dir_.Native("tiny");
     fs::create_directory(mount_);
     if (::mount("tmpfs", mount_.c_str(), "tmpfs", 0, "size=16k") != 0) {
-      GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno) << ")";
+      KAVO_SKIP_OR_FAIL("cannot mount a small tmpfs here (" + std::string(std::strerror(errno)) +
+                        "; run the tests as root)");
     }
     mounted_ = true;
   }

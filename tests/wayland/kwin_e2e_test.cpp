@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "kwin_hand.h"
+#include "needs.h"
 #include "received_keys.h"
 #include "scenarios.h"
 #include "test_desktop.h"
@@ -152,7 +153,7 @@ TEST_F(KWinGermanTest, ShortcutsAndCharactersTypeWhatTheyNameInTheSessionsLayout
 // is installed.
 TEST_F(KWinUsTest, TheInstalledBarIsAllowedByThePackagesDesktopEntry) {
   const char* installed = std::getenv("KAVO_INSTALLED");
-  if (!installed) GTEST_SKIP() << "needs the installed package (scripts/package-test.sh)";
+  if (!installed) KAVO_SKIP_OR_FAIL("needs the installed package (scripts/package-test.sh)");
   stage().StartFrom(installed);
   auto bar = StartBar();
   stage().StartFrom({});

@@ -8,6 +8,7 @@
 #include <memory>
 #include <thread>
 
+#include "needs.h"
 #include "received_keys.h"
 #include "scenarios.h"
 #include "seat_driver.h"
@@ -256,7 +257,7 @@ class WaylandWithoutWlrootsTest : public testing::Test {
  protected:
   void SetUp() override {
     const auto why = WaylandSession::Unavailable(WaylandSession::Compositor::Weston);
-    if (!why.empty()) GTEST_SKIP() << why;
+    if (!why.empty()) KAVO_SKIP_OR_FAIL(why);
     session_ = std::make_unique<WaylandSession>(WaylandSession::Compositor::Weston);
     folder_ = NewFolder(*session_);
     ASSERT_FALSE(folder_.empty());

@@ -51,7 +51,9 @@ std::string WaylandSession::Unavailable(Compositor compositor) {
           ? std::vector<std::string>{"gnome-shell", "dbus-run-session", "gsettings", "gdbus"}
           : std::vector<std::string>{"weston"};
   for (const std::string& program : programs) {
-    if (Sh("command -v " + program).empty()) return program + " is not installed";
+    if (Sh("command -v " + program).empty()) {
+      return program + " is not installed (scripts/install-deps.sh test installs it)";
+    }
   }
   return "";
 }

@@ -124,23 +124,34 @@ TEST(Win32System, WhatASaveKilledHalfWayLeftIsRemovedByTheNext) {
 }
 
 // A save replaces the file's content, not the file: its attributes (and its security, which
-// Wine does not keep) stay, and a symbolic link stays a link to the file it named.
-TEST(Win32System, ASaveKeepsTheFilesAttributesAndItsLink) {
+// Wine does not keep) stay.
+TEST(Win32System, ASaveKeepsTheFilesAttributes) {
+  test::TempDir dir;
+  const std::wstring file = reinterpret_cast<const wchar_t*>(dir.File("k.txt").c_str());
+  test::WriteBytes(dir.Native("k.txt"), "old");
+  ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+  const DWORD before = GetFileAttributesW(file.c_str());
+  EXPECT_EQ(platform::ReplaceWholeFile(dir.File("k.txt"), "new").stage, platform::SaveStage::Done);
+  EXPECT_EQ(GetFileAttributesW(file.c_str()) & FILE_ATTRIBUTE_HIDDEN,
+            before & FILE_ATTRIBUTE_HIDDEN);
+  EXPECT_EQ(test::ReadBytes(dir.Native("k.txt")), "new");
+}
+
+// A save through a symbolic link writes the file it names and leaves the link a link. Wine
+// makes no links (its CreateSymbolicLinkW succeeds and makes none): scripts/windows-tests.sh
+// leaves this one to the kit on a real machine, where making the link is asserted (in
+// Developer Mode or as an administrator, as the kit says).
+TEST(Win32System, ASaveThroughASymbolicLinkWritesTheFileItNames) {
   test::TempDir dir;
   const std::wstring file = reinterpret_cast<const wchar_t*>(dir.File("k.txt").c_str());
   const std::wstring link = reinterpret_cast<const wchar_t*>(dir.File("link.txt").c_str());
   test::WriteBytes(dir.Native("k.txt"), "old");
-  ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
-  const DWORD before = GetFileAttributesW(file.c_str());
-  ASSERT_TRUE(CreateSymbolicLinkW(link.c_str(), file.c_str(), 0)) << GetLastError();
-  const DWORD linkBefore = GetFileAttributesW(link.c_str());
-
-  EXPECT_EQ(platform::ReplaceWholeFile(dir.File("k.txt"), "new").stage, platform::SaveStage::Done);
-  EXPECT_EQ(GetFileAttributesW(file.c_str()) & FILE_ATTRIBUTE_HIDDEN,
-            before & FILE_ATTRIBUTE_HIDDEN);
-  // Wine 8 makes no link (its CreateSymbolicLinkW is a stub that succeeds): there is nothing to
-  // write through.
-  if (linkBefore == INVALID_FILE_ATTRIBUTES || !(linkBefore & FILE_ATTRIBUTE_REPARSE_POINT)) return;
+  ASSERT_TRUE(CreateSymbolicLinkW(link.c_str(), file.c_str(),
+                                  SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
+      << "making a symbolic link needs Developer Mode or an administrator: " << GetLastError();
+  const DWORD made = GetFileAttributesW(link.c_str());
+  ASSERT_TRUE(made != INVALID_FILE_ATTRIBUTES && (made & FILE_ATTRIBUTE_REPARSE_POINT))
+      << "no link was made";
   EXPECT_EQ(platform::ReplaceWholeFile(dir.File("link.txt"), "through the link").stage,
             platform::SaveStage::Done);
   EXPECT_TRUE(GetFileAttributesW(link.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT);
