@@ -44,6 +44,7 @@ BarSettings ReadBarSettings(TIniStore& ini) {
   s.look.isShadow = ini.ReadBool(kShadowSection, kShadowKey, s.look.isShadow);
   s.follow = ini.ReadBool(kFollowSection, kFollowKey, s.follow);
   s.look.isPicture = ini.ReadBool(kPictureSection, kPictureKey, s.look.isPicture);
+  s.screens = ReadScreenPlaces(ini);
   return s;
 }
 
@@ -56,6 +57,7 @@ void WriteBarSettings(TIniStore& ini, const BarSettings& s) {
   ini.WriteBool(kShadowSection, kShadowKey, s.look.isShadow);
   ini.WriteBool(kFollowSection, kFollowKey, s.follow);
   ini.WriteBool(kPictureSection, kPictureKey, s.look.isPicture);
+  WriteScreenPlaces(ini, s.screens);
 }
 
 }  // namespace kavo

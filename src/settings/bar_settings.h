@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "settings/ini_store.h"
+#include "settings/screen_places.h"
 
 namespace kavo {
 
@@ -33,6 +34,8 @@ struct BarSettings {
   // [Target]: whether the target follows the window in front (off: it stays until ReAcquire).
   // A section of its own, which copies that do not know it leave alone.
   bool follow = false;
+  // [Screens]: the place on each arrangement of screens seen.
+  ScreenPlaces screens;
 
   bool operator==(const BarSettings&) const = default;
 };

@@ -39,6 +39,19 @@ bool TIniStore::ReadBool(std::u16string_view section, std::u16string_view name, 
   return ReadInteger(section, name, def ? 1 : 0) != 0;
 }
 
+std::optional<std::u16string> TIniStore::ReadString(std::u16string_view section,
+                                                    std::u16string_view name) {
+  OpenIfNeeded();
+  const auto text = document_->Value(section, name);
+  if (!text) return std::nullopt;
+  return std::u16string(*text);
+}
+
+void TIniStore::WriteString(std::u16string_view section, std::u16string_view name,
+                            std::u16string_view text) {
+  Write(section, name, text);
+}
+
 void TIniStore::Write(std::u16string_view section, std::u16string_view name,
                       std::u16string_view text) {
   OpenIfNeeded();

@@ -22,6 +22,9 @@ class TIniStore {
   // The key's value, or def where the section or key is missing, valueless or not an integer.
   std::int32_t ReadInteger(std::u16string_view section, std::u16string_view name, std::int32_t def);
   bool ReadBool(std::u16string_view section, std::u16string_view name, bool def);
+  // The key's text; nullopt where the section or key is missing or valueless.
+  std::optional<std::u16string> ReadString(std::u16string_view section, std::u16string_view name);
+  void WriteString(std::u16string_view section, std::u16string_view name, std::u16string_view text);
   void WriteInteger(std::u16string_view section, std::u16string_view name, std::int32_t value);
   void WriteBool(std::u16string_view section, std::u16string_view name, bool value);
 

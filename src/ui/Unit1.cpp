@@ -178,7 +178,9 @@ void TForm1::WatchDesktop() {
   CompositorChanged(desktop_.Shell().CompositorRunning());
   if (platform::EventSource* events = desktop_.Events()) WatchDesktopNews(this, *events);
   // After a screen changed, the bar returns to the user's place or moves wholly onto a screen.
-  WatchScreens(this, [this] { placement_.FollowScreens(); });
+  WatchScreens(this, [this] {
+    if (placement_.FollowScreens()) SettingsChanged();
+  });
 }
 
 void TForm1::FormClose() {

@@ -10,8 +10,21 @@
 
 namespace kavo {
 
-TBarPlacement::TBarPlacement(QWidget& window, int stripHeight, bool compositorPlaces)
-    : window_(window), stripHeight_(stripHeight), compositorPlaces_(compositorPlaces) {}
+TBarPlacement::TBarPlacement(QWidget& window, int stripHeight, bool compositorPlaces,
+                             std::function<std::vector<ScreenShape>()> screens)
+    : window_(window),
+      stripHeight_(stripHeight),
+      compositorPlaces_(compositorPlaces),
+      screens_(std::move(screens)) {}
+
+std::vector<ScreenShape> TBarPlacement::ToolkitScreens() {
+  std::vector<ScreenShape> shapes;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QRect r = screen->geometry();
+    shapes.push_back({screen->name().toStdU16String(), r.x(), r.y(), r.width(), r.height()});
+  }
+  return shapes;
+}
 
 namespace {
 
@@ -54,14 +67,20 @@ void TBarPlacement::SetGeometry(const QRect& rect) {
 }
 
 void TBarPlacement::Restore(const BarSettings& s) {
+  places_ = s.screens;
+  arrangement_ = ArrangementName(screens_());
+  QPoint place(s.Left, s.Top);
+  if (const auto own = places_.For(arrangement_); own && !compositorPlaces_) {
+    place = QPoint(own->first, own->second);
+  }
   // A place near the integer limits, or a size, would wrap the rectangles that follow.
-  SetBounds(BoundedCoordinate(s.Left), BoundedCoordinate(s.Top),
+  SetBounds(BoundedCoordinate(place.x()), BoundedCoordinate(place.y()),
             std::clamp(s.Width, kMinWidth, kMaxSide), std::clamp(s.Height, kMinHeight, kMaxSide));
   KeepReachable();
   // A stored place on no screen at the start (a monitor not yet plugged in, a laptop undocked)
   // stays the user's: the bar goes back there when such a screen appears, and the file keeps it
   // as it was until the user moves the bar.
-  fromFile_ = QPoint(s.Left, s.Top);
+  fromFile_ = place;
 }
 
 // Where the compositor places windows the stored place stays, for the X11 session that shares
@@ -79,15 +98,17 @@ void TBarPlacement::Store(BarSettings& s) {
   if (fromFile_ && StorablePlace(*fromFile_) == *fromFile_) {
     s.Top = fromFile_->y();
     s.Left = fromFile_->x();
-    return;
+  } else {
+    const QPoint place = StorablePlace(userPlace_);
+    if (place != userPlace_ && !compositorPlaces_ && now == userPlace_) {
+      SetBounds(place.x(), place.y(), window_.width(), window_.height());
+    }
+    userPlace_ = place;
+    s.Top = place.y();
+    s.Left = place.x();
   }
-  const QPoint place = StorablePlace(userPlace_);
-  if (place != userPlace_ && !compositorPlaces_ && now == userPlace_) {
-    SetBounds(place.x(), place.y(), window_.width(), window_.height());
-  }
-  userPlace_ = place;
-  s.Top = place.y();
-  s.Left = place.x();
+  if (!compositorPlaces_) places_.Remember(arrangement_, s.Left, s.Top);
+  s.screens = places_;
 }
 
 QList<QRect> TBarPlacement::WorkAreas() {
@@ -107,12 +128,28 @@ void TBarPlacement::KeepReachable() {
   SetGeometry(QRect(at, size));
 }
 
-void TBarPlacement::FollowScreens() {
+bool TBarPlacement::FollowScreens() {
+  // Another arrangement (docked, undocked; a screen resized): the user's place on the one that
+  // went is kept for its return, and this one's, when it was seen before, is the user's now. A
+  // moment without screens is no arrangement.
+  const std::u16string arrangement = ArrangementName(screens_());
+  const bool changed = !compositorPlaces_ && !arrangement.empty() && arrangement != arrangement_;
+  if (changed) {
+    const QPoint kept = fromFile_.value_or(userPlace_);
+    places_.Remember(arrangement_, kept.x(), kept.y());
+    arrangement_ = arrangement;
+    if (const auto own = places_.For(arrangement_)) {
+      userPlace_ = QPoint(own->first, own->second);
+      fromFile_.reset();
+    }
+  }
   const QPoint user = FromScreenPixels(userPlace_, Screens());
   const QPoint at = PlaceOnScreens(QRect(user, window_.size()), stripHeight_, WorkAreas());
-  if (at == window_.pos()) return;
-  pushedTo_ = at;
-  SetGeometry(QRect(at, window_.size()));
+  if (at != window_.pos()) {
+    pushedTo_ = at;
+    SetGeometry(QRect(at, window_.size()));
+  }
+  return changed;
 }
 
 }  // namespace kavo

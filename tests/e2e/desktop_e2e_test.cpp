@@ -183,6 +183,38 @@ TEST_P(RealDesktopTest, AfterTheScreenShrinksTheWholeBarIsOnItAndItsPlaceComesBa
       << Bar().x << "," << Bar().y;
 }
 
+// A laptop at the desk and on the road: the bar dragged on the small screen goes back to its
+// place on the large one when that returns, and to the small one's when that returns, also
+// after a restart.
+TEST_P(RealDesktopTest, EachArrangementOfScreensKeepsItsOwnPlace) {
+  struct LargeAgainAtTheEnd {
+    ~LargeAgainAtTheEnd() { Sh("xrandr --output screen --mode 1024x768 --fb 1024x768"); }
+  } large;
+  const auto screen = [](const char* mode) {
+    Sh(std::string("xrandr --output screen --mode ") + mode + " --fb " + mode);
+  };
+  const auto at = [&](int x, int y) {
+    return WaitUntil([&] { return Bar().x == x && Bar().y == y; }, 10s);
+  };
+  auto bar = StartBar("[Form]\r\nTop=600\r\nLeft=760\r\n");
+  Sh("xrandr --newmode 800x600 0 800 0 0 0 600 0 0 0; xrandr --addmode screen 800x600");
+  screen("800x600");
+  ASSERT_TRUE(WaitUntil([&] { return Bar().x + Bar().width <= 800; }, 10s));
+  const Geometry pushed = Bar();
+  DragFromTo(pushed.x + 240, pushed.y + 10, 100 + 240, 200 + 10);  // by the green square
+  ASSERT_TRUE(at(100, 200)) << Bar().x << "," << Bar().y;
+  screen("1024x768");
+  EXPECT_TRUE(at(760, 600)) << "docked: " << Bar().x << "," << Bar().y;
+  screen("800x600");
+  EXPECT_TRUE(at(100, 200)) << "undocked: " << Bar().x << "," << Bar().y;
+  bar->Signal(SIGTERM);
+  ASSERT_EQ(bar->Wait(kPatience), 0);
+  bar = StartBar();
+  EXPECT_TRUE(at(100, 200)) << "started undocked: " << Bar().x << "," << Bar().y;
+  screen("1024x768");
+  EXPECT_TRUE(at(760, 600)) << "docked again: " << Bar().x << "," << Bar().y;
+}
+
 TEST_P(RealDesktopTest, TheBarIsOnEveryDesktop) {
   auto bar = StartBar();
   EXPECT_TRUE(WaitUntil([&] {

@@ -7,10 +7,12 @@
 #include <QLocale>
 #include <QPainter>
 #include <QTranslator>
+#include <QWidget>
 
 #include "ui/alpha_shape.h"
 #include "ui/bar_geometry.h"
 #include "ui/bar_layout.h"
+#include "ui/bar_placement.h"
 #include "ui/menu_place.h"
 #include "ui/pointer_tracking.h"
 #include "ui/screen_geometry.h"
@@ -216,6 +218,60 @@ TEST(PointerTracking, DragsCountFromThePressAndResizesFromTheLastPosition) {
   EXPECT_EQ(tracking.Tracking(), PointerTracking::Kind::Resize);
   tracking.End();
   EXPECT_EQ(tracking.Tracking(), PointerTracking::Kind::None);
+}
+
+// A laptop at the desk and on the road: each arrangement of screens gets back the place the
+// user chose on it, also after a restart and with a screen that comes late; one not seen before
+// (a screen renamed) keeps the place the bar has. The screens' work areas stay the toolkit's.
+TEST(BarPlacement, EachArrangementOfScreensGetsItsOwnPlaceBack) {
+  const std::vector<ScreenShape> docked = {{u"eDP-1", 0, 0, 1280, 800},
+                                           {u"HDMI-1", 1280, 0, 1920, 1080}};
+  const std::vector<ScreenShape> undocked = {docked[0]};
+  const std::vector<ScreenShape> renamed = {docked[0], {u"DP-3", 1280, 0, 1920, 1080}};
+  std::vector<ScreenShape> screens = docked;
+  struct Step {
+    const char* name;
+    const std::vector<ScreenShape>* screens;  // the screens change to these
+    std::optional<QPoint> moved;              // the user then moves the bar here
+    bool restart;                             // then the bar is closed and started again
+    QPoint at;
+  };
+  const Step steps[] = {
+      {"started docked", &docked, std::nullopt, false, {100, 100}},
+      {"moved docked", &docked, QPoint(200, 150), false, {200, 150}},
+      {"undocked: not seen before", &undocked, std::nullopt, false, {200, 150}},
+      {"moved undocked", &undocked, QPoint(50, 60), false, {50, 60}},
+      {"docked again", &docked, std::nullopt, false, {200, 150}},
+      {"undocked again", &undocked, std::nullopt, false, {50, 60}},
+      {"restarted docked", &docked, std::nullopt, true, {200, 150}},
+      {"restarted undocked", &undocked, std::nullopt, true, {50, 60}},
+      {"the monitor comes late", &docked, std::nullopt, false, {200, 150}},
+      {"the monitor renamed", &renamed, std::nullopt, false, {200, 150}},
+      {"moved there", &renamed, QPoint(300, 40), false, {300, 40}},
+      {"docked as before", &docked, std::nullopt, false, {200, 150}},
+  };
+  BarSettings file;  // [Form] at 100,100
+  QWidget window;
+  auto placement = std::make_unique<TBarPlacement>(window, 20, false, [&] { return screens; });
+  placement->Restore(file);
+  for (const Step& step : steps) {
+    screens = *step.screens;
+    if (step.restart) {
+      placement->Store(file);
+      placement = std::make_unique<TBarPlacement>(window, 20, false, [&] { return screens; });
+      placement->Restore(file);
+    } else {
+      placement->FollowScreens();
+    }
+    if (step.moved) {
+      placement->SetBounds(step.moved->x(), step.moved->y(), 250, 130);
+      placement->Store(file);
+    }
+    EXPECT_EQ(placement->Place(), step.at) << step.name;
+  }
+  // The file's [Form] holds the place on the arrangement the bar was on last.
+  placement->Store(file);
+  EXPECT_EQ(QPoint(file.Left, file.Top), QPoint(200, 150));
 }
 
 TEST(BarGeometry, PressablePartsAreTheStripAndTheButtonsWithTheirShadows) {

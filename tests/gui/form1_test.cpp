@@ -667,7 +667,8 @@ TEST_F(Form1Test, CloseWritesTheSettingsAndReportsAFileThatCannotBeWritten) {
   EXPECT_EQ(test::ReadBytes(dir_.Native("Kavo.ini")),
             "[Form]\r\nTop=50\r\nLeft=0\r\nHeight=130\r\nWidth=250\r\n\r\n[Icon]\r\nWidth=50\r\n"
             "Height=25\r\nCorner=5\r\nHGap=2\r\nVGap=2\r\nShadow=1\r\n\r\n[Target]\r\n"
-            "Follow=0\r\n\r\n[Pictures]\r\nShow=1\r\n\r\n");
+            "Follow=0\r\n\r\n[Pictures]\r\nShow=1\r\n\r\n[Screens]\r\n"
+            "Arrangement1=_ 800x800+0+0\r\nPlace1=0,50\r\n\r\n");
   EXPECT_TRUE(boxes_.empty());
   {
     // A drag the desktop did, whose end the bar learns only as it closes: that place is saved.
