@@ -486,6 +486,7 @@ SettingsOwner TForm1::SettingsWindowOwner() {
   owner.barPlace = [this] { return isVisible() ? std::optional(geometry()) : std::nullopt; };
   owner.picturesFolder = [this] { return buttonBar_->PicturesFolder(); };
   owner.picturesChanged = [this] { buttonBar_->RefreshPictures(); };
+  owner.keyFile = [this] { return QString::fromStdU16String(KeyFile); };
   return owner;
 }
 

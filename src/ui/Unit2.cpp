@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
@@ -190,6 +191,9 @@ TForm2::TForm2(SettingsOwner owner, QWidget* parent)
   UpBtn = Place(new QPushButton(QStringLiteral("Up"), page), 104, 376, 49, 22);
   DownBtn = Place(new QPushButton(QStringLiteral("Down"), page), 152, 376, 49, 22);
   ApplyBtn = Place(new QPushButton(QStringLiteral("Applay"), page), 216, 376, 80, 22);
+  SetLabel = Place(new QLabel(page), 16, 404, 281, 19);
+  SetLabel->setAccessibleName(QStringLiteral("Set"));
+  SetLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
   FitTexts();
   for (QComboBox* box : {ComboBox1, ComboBox2, ComboBox3}) {
     // The opened list shows every name whole, with a scroll bar a pen can drag.
@@ -294,6 +298,8 @@ void TForm2::FitTexts() {
   Layout2->resize(Layout1->width(), Layout2->height());
   const int pageWidth = std::max(content_->width(), Layout1->geometry().right() + 1 + 8);
   content_->setFixedSize(pageWidth, content_->height());
+  SetLabel->setGeometry(SetLabel->x(), SetLabel->y(), pageWidth - 2 * SetLabel->x(),
+                        std::max(SetLabel->height(), SetLabel->fontMetrics().height()));
 }
 
 void TForm2::setVisible(bool visible) {
@@ -341,11 +347,33 @@ void TForm2::showEvent(QShowEvent* event) {
   RunGuarded([this] { FormShow(); });
 }
 
+// Refilled at each showing and whenever another set comes into use (Follow, a program's own
+// set): the line below the buttons names the set the list now is.
 void TForm2::RefillList() {
   ListBox1->Refill();
+  ShowSetFile();
+}
+
+// "Set: KavoKey.txt", after Applay "Set: KavoKey.txt, written", and when another set came into
+// use after Applay "Set: KavoKey.paint.txt; KavoKey.txt written".
+void TForm2::ShowSetFile() {
+  const QString path = owner_.keyFile ? owner_.keyFile() : QString();
+  QString text = QStringLiteral("Set: ") + QFileInfo(path).fileName();
+  QString whole = QDir::toNativeSeparators(path);
+  if (written_ == path && !path.isEmpty()) {
+    text += QStringLiteral(", written");
+    whole += QStringLiteral(", written");
+  } else if (!written_.isEmpty()) {
+    text += QStringLiteral("; ") + QFileInfo(written_).fileName() + QStringLiteral(" written");
+    whole += QStringLiteral("\n") + QDir::toNativeSeparators(written_) + QStringLiteral(" written");
+  }
+  SetLabel->setText(SetLabel->fontMetrics().elidedText(text, Qt::ElideMiddle, SetLabel->width()));
+  SetLabel->setToolTip(whole);
+  SetLabel->setAccessibleDescription(whole);
 }
 
 void TForm2::FormShow() {
+  written_.clear();
   RefillList();
   const ButtonLook look = owner_.look();
   SpinBw->SetValue(look.Btw);
@@ -442,6 +470,8 @@ void TForm2::ApplyBtnClick() {
   look.isShadow = ShadowCheck->isChecked();
   look.isPicture = PictureCheck->isChecked();
   owner_.apply(look);
+  written_ = owner_.keyFile ? owner_.keyFile() : QString();
+  ShowSetFile();
 }
 
 // Placed by its outer rectangle, frame included, and never larger than the screen: where the

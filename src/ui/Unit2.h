@@ -41,6 +41,8 @@ struct SettingsOwner {
   // there was chosen or removed.
   std::function<QString()> picturesFolder;
   std::function<void()> picturesChanged;
+  // The path of the key file in use: the set the window edits, and the one Applay writes.
+  std::function<QString()> keyFile;
 };
 
 class TForm2 : public QWidget {
@@ -85,6 +87,8 @@ class TForm2 : public QWidget {
   QPushButton* DelBtn = nullptr;         // deletes the selected line
   QPushButton* UpBtn = nullptr;          // moves the selected line up
   QPushButton* DownBtn = nullptr;        // moves the selected line down
+  // Below the buttons: which set the list is (its file), and which file Applay wrote.
+  QLabel* SetLabel = nullptr;
 
   // Handlers: showing fills the controls from the bar; the buttons edit the key list in place.
   void FormShow();
@@ -105,7 +109,8 @@ class TForm2 : public QWidget {
   // The controls stand on this page, at the design's positions; the window scrolls it where
   // the screen is too small for it.
   QWidget* Content() const { return content_; }
-  static constexpr QSize kDesignSize{308, 409};
+  // The design's window, with a line for SetLabel below its buttons.
+  static constexpr QSize kDesignSize{308, 429};
   // Rows the key choosers' opened lists show at once.
   static constexpr int kChooserRows = 16;
 
@@ -120,12 +125,16 @@ class TForm2 : public QWidget {
 
  private:
   void FitTexts();
+  // SetLabel names the key file in use and the one Applay wrote last, whole paths in its
+  // tooltip.
+  void ShowSetFile();
   // The caption of the selected line; empty when none is selected or it has none.
   QString SelectedCaption() const;
   // Which of the picture menu's items can act on the selected line.
   void EnablePictureItems();
   void PlaceFirstTime();
   SettingsOwner owner_;
+  QString written_;  // the key file Applay wrote while the window was open
   QScrollArea* scroll_ = nullptr;
   QWidget* content_ = nullptr;
   bool placed_ = false;

@@ -349,6 +349,7 @@ TEST_F(SettingsTest, AProgramsSetWaitsForTheSettingsWindowsUnappliedEdits) {
     form1_.reset();
     Start("Base,Ctrl,B\r\n");
     form2_->show();
+    EXPECT_EQ(form2_->SetLabel->text(), "Set: KavoKey.txt");
     input_.programs[1001] = u"Editor";
     input_.titles[1001] = u"Editor";
     input_.programs[1002] = u"Paint";
@@ -370,12 +371,19 @@ TEST_F(SettingsTest, AProgramsSetWaitsForTheSettingsWindowsUnappliedEdits) {
     if (apply) {
       form2_->ApplyBtnClick();
       EXPECT_EQ(test::ReadBytes(dir_.Native("KavoKey.txt")), "Base,Ctrl,B\r\nHelp,F1\r\n");
+      EXPECT_EQ(form2_->SetLabel->text(), "Set: KavoKey.txt, written");
     } else {
       form2_->close();
     }
     QTest::qWait(10);
     EXPECT_EQ(test::U8(form1_->KeyFile), dir_.Native("KavoKey.paint.txt")) << apply;
     EXPECT_EQ(form1_->KeyMenu->Lines(), Lines{u"Pan,Space"}) << apply;
+    // The open window says which set its list is now, and what Applay wrote.
+    if (apply) {
+      EXPECT_EQ(form2_->SetLabel->text(), "Set: KavoKey.paint.txt; KavoKey.txt written");
+      EXPECT_EQ(form2_->SetLabel->toolTip().toStdString(),
+                dir_.Native("KavoKey.paint.txt") + "\n" + dir_.Native("KavoKey.txt") + " written");
+    }
   }
 }
 
