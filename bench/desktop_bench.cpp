@@ -150,8 +150,9 @@ struct ActivationFigures {
 
 ActivationFigures MeasureActivations(Observer& observer, Window a, Window b) {
   ActivationFigures figures;
+  observer.Activate(a);  // the window already in front would never be reported as coming forward
   for (int i = 0; i < 40; ++i) {
-    const Window window = i % 2 ? a : b;
+    const Window window = i % 2 ? a : b;  // b first
     const auto start = Clock::now();
     if (const auto at = observer.Activate(window)) {
       figures.ms.push_back(Ms(*at - start));

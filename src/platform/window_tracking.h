@@ -13,7 +13,8 @@ namespace kavo::platform {
 using WindowHandle = std::uintptr_t;
 
 // How long bringing a window to the front may take: each desktop's backend waits for the desktop
-// to say it is done, up to this, and then sends the keys anyway.
+// to say it is done, up to this, and then sends the keys anyway (X11 has a measured bound of its
+// own, see window_tracking_x11.cpp).
 inline constexpr std::chrono::milliseconds kActivationWait{500};
 
 class WindowTracking {

@@ -15,6 +15,17 @@ extern "C" {
 #include "platform/x11/x_error_trap.h"
 
 namespace kavo::platform::x11 {
+namespace {
+
+// How long the window manager may take to bring the target forward. Measured (make bench,
+// "window forward"; two cores, Xvfb and openbox, 40 activations each): median 0.8 ms and
+// slowest 2.9 ms alone, 1.9 ms with xcompmgr, 5.2 ms with every processor busy and 8.6 ms with
+// both. The bound leaves some thirty times that for slower window managers and for programs that
+// take the focus themselves (WM_TAKE_FOCUS), answering from their own event loop; it ends as
+// soon as the focus arrives, so only an activation that fails costs it.
+constexpr std::chrono::milliseconds kX11ActivationWait{250};
+
+}  // namespace
 
 WindowHandle X11WindowTracking::ForegroundWindow() {
   Display* display = tree_.display();
@@ -107,7 +118,7 @@ void X11WindowTracking::BringWindowToTop(WindowHandle window) {
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
   }
   XFlush(display);
-  const auto deadline = std::chrono::steady_clock::now() + kActivationWait;
+  const auto deadline = std::chrono::steady_clock::now() + kX11ActivationWait;
   while (!HasFocus(window) && !trap.Failed() && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
