@@ -1,5 +1,7 @@
 #include "settings/bar_settings.h"
 
+#include <utility>
+
 namespace kavo {
 namespace {
 
@@ -48,7 +50,10 @@ BarSettings ReadBarSettings(TIniStore& ini) {
   return s;
 }
 
+// One write of the file for all of them: a bar killed during a save leaves the old file or the
+// new one, never a new Top with the old Left.
 void WriteBarSettings(TIniStore& ini, const BarSettings& s) {
+  const bool writeEach = std::exchange(ini.AutoUpdateIniFile, false);
   for (const auto& setting : kPlace)
     ini.WriteInteger(setting.section, setting.key, s.*setting.field);
   for (const auto& setting : kLook) {
@@ -58,6 +63,8 @@ void WriteBarSettings(TIniStore& ini, const BarSettings& s) {
   ini.WriteBool(kFollowSection, kFollowKey, s.follow);
   ini.WriteBool(kPictureSection, kPictureKey, s.look.isPicture);
   WriteScreenPlaces(ini, s.screens);
+  ini.AutoUpdateIniFile = writeEach;
+  if (writeEach) ini.UpdateIniFile();
 }
 
 }  // namespace kavo

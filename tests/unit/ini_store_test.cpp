@@ -6,6 +6,11 @@
 
 #include <filesystem>
 
+#ifdef __linux__
+#include <sys/inotify.h>
+#include <unistd.h>
+#endif
+
 #include "as_test_user.h"
 #include "base/errors.h"
 #include "platform/code_page.h"
@@ -80,6 +85,35 @@ TEST_F(IniStoreTest, ExistingFileKeepsWhatItDoesNotUseAndLosesTheRest) {
             "VGap=2\r\n\r\n[Other]\r\nX=1\r\n\r\n[target]\r\nfollow=1\r\n\r\n"
             "[Pictures]\r\nShow=0\r\n\r\n");
 }
+
+#ifdef __linux__
+// A save replaces the file once with every value in it: a bar killed during a save leaves the
+// old file or the new one, never a new Top beside the old Left.
+TEST_F(IniStoreTest, SavingTheSettingsReplacesTheFileOnce) {
+  TIniStore ini = StoreWith("[Form]\r\nTop=1\r\n");
+  Settings s = Load(ini);
+  s.Top = 300, s.Left = 400, s.follow = true;
+  s.screens.Remember(u"screen 1024x768+0+0", 400, 300);
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, dir_.path().c_str(), IN_MOVED_TO | IN_CLOSE_WRITE), 0);
+  Save(ini, s);
+  int replaced = 0;
+  alignas(inotify_event) char events[16 * 1024];
+  for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;) {
+    for (char* at = events; at < events + n;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(at);
+      if (event->len > 0 && std::string(event->name) == "Kavo.ini") ++replaced;
+      at += sizeof(inotify_event) + event->len;
+    }
+  }
+  ::close(watch);
+  EXPECT_EQ(replaced, 1);
+  TIniStore again = StoreAt();
+  EXPECT_EQ(Load(again), s);
+  EXPECT_TRUE(ini.AutoUpdateIniFile);  // each later change is written as before
+}
+#endif
 
 TEST_F(IniStoreTest, IntegerValues) {
   const struct {
@@ -193,7 +227,7 @@ TEST_F(IniStoreTest, UnreadableFileIsTheOpenError) {
 }
 #endif
 
-TEST_F(IniStoreTest, ReadOnlyFileReadsButTheFirstWriteFailsAndLeavesItAsItWas) {
+TEST_F(IniStoreTest, ReadOnlyFileReadsButTheWriteFailsAndLeavesItAsItWas) {
   const std::string original = "[Form]\r\nTop=5\r\n";
   TIniStore ini = StoreWith(original);
   test::SetReadOnly(file_);
@@ -208,8 +242,9 @@ TEST_F(IniStoreTest, ReadOnlyFileReadsButTheFirstWriteFailsAndLeavesItAsItWas) {
                                test::FailureText(test::Failure::Denied));
   }
   EXPECT_EQ(FileBytes(), original);
-  EXPECT_EQ(ini.ReadInteger(u"Form", u"Top", 0), 9);   // the memory copy took the value
-  EXPECT_EQ(ini.ReadInteger(u"Form", u"Left", 0), 0);  // the later ones were never written
+  // The memory copy took every value, for the next write that works.
+  EXPECT_EQ(ini.ReadInteger(u"Form", u"Top", 0), 9);
+  EXPECT_EQ(ini.ReadInteger(u"Form", u"Left", 0), 100);
 }
 
 TEST_F(IniStoreTest, ThePathOpensOnceAndReopensOnlyWhenItChanges) {
