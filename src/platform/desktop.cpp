@@ -36,7 +36,8 @@ namespace {
 class UnavailableDesktop final : public Desktop, WindowTracking, KeyInjection {
  public:
   UnavailableDesktop(std::string problem, bool placesWindows)
-      : problem_(std::move(problem)), shell_(placesWindows) {}
+      : problem_(std::move(problem)),
+        shell_(ShellFacts{.placesWindows = placesWindows, .dragsWindows = placesWindows}) {}
 
   WindowTracking& Tracking() override { return *this; }
   KeyInjection& Keys() override { return *this; }

@@ -21,9 +21,31 @@ struct Margins {
   bool operator==(const Margins&) const = default;
 };
 
+// What a desktop is like for the bar's window: each shell gives these once, and the bar reads
+// them in one place.
+struct ShellFacts {
+  // The desktop places windows itself (Wayland without a way of the bar's own): a window then
+  // cannot move itself, and never learns where it is.
+  bool placesWindows = false;
+  // The toolkit knows where a window stands, and so the pointer's place on the screen. Not where
+  // the desktop places the window where the bar asks without telling the toolkit: the pointer is
+  // then known in the window only.
+  bool toolkitKnowsPlace = true;
+  // Where it does not: the pointer's place in the window, while a button is held, counts from
+  // where the window stood at the press (wlroots compositors keep the press's frame) rather
+  // than from where it stands now.
+  bool heldPointerCountsFromPress = false;
+  // A drag of the window is the desktop's to do: it moves the window with the pointer itself,
+  // exactly, where the window would lag behind moving itself.
+  bool dragsWindows = false;
+};
+
 class WindowShell {
  public:
+  explicit WindowShell(ShellFacts facts) : facts_(facts) {}
   virtual ~WindowShell() = default;
+
+  const ShellFacts& Facts() const { return facts_; }
 
   // Limits where the window takes mouse presses: outside these rectangles presses reach what
   // lies below. An empty list gives the whole window back.
@@ -34,20 +56,6 @@ class WindowShell {
   virtual void SetVisibleShape(WindowHandle window, const std::vector<Rect>& rects) = 0;
   // Whether a compositor blends see-through windows with what lies below them.
   virtual bool CompositorRunning() = 0;
-  // Whether the desktop places windows itself (Wayland): a window then cannot move itself, and
-  // never learns where it is.
-  virtual bool PlacesWindows() const = 0;
-  // Whether the toolkit knows where a window stands, and so the pointer's place on the screen.
-  // Not where the desktop places the window where the bar asks without telling the toolkit: the
-  // pointer is then known in the window only.
-  virtual bool ToolkitKnowsPlace() const { return true; }
-  // Where it does not: whether the pointer's place in the window, while a button is held, counts
-  // from where the window stood at the press (wlroots compositors keep the press's frame) rather
-  // than from where it stands now.
-  virtual bool HeldPointerCountsFromPress() const { return false; }
-  // Whether a drag of the window is the desktop's to do: it moves the window with the pointer
-  // itself, exactly, where the window would lag behind moving itself.
-  virtual bool DragsWindows() const { return PlacesWindows(); }
   // The window's place is about to be saved, or the desktop is about to drag the window: where
   // the desktop moves the window itself and tells the bar afterwards, the bar learns the place
   // now, not with that news (a drag from a place the bar has not heard of yet is not the user's
@@ -76,6 +84,9 @@ class WindowShell {
     virtual void CompositorChanged(bool running) = 0;
   };
   virtual void SetListener(Listener* listener) = 0;
+
+ private:
+  ShellFacts facts_;
 };
 
 // The shell of a desktop where the toolkit does all of it: shapes are left to the toolkit's
@@ -83,18 +94,14 @@ class WindowShell {
 // overrides that part.
 class ToolkitShell : public WindowShell {
  public:
-  explicit ToolkitShell(bool placesWindows) : placesWindows_(placesWindows) {}
+  explicit ToolkitShell(ShellFacts facts) : WindowShell(facts) {}
   void SetInputShape(WindowHandle, const std::vector<Rect>&) override {}
   void SetVisibleShape(WindowHandle, const std::vector<Rect>&) override {}
   bool CompositorRunning() override { return true; }
-  bool PlacesWindows() const override { return placesWindows_; }
   void TakeAsMainWindow(WindowHandle) override {}
   void ShowOnAllDesktops(WindowHandle) override {}
   std::optional<Margins> FrameExtents(WindowHandle) override { return std::nullopt; }
   void SetListener(Listener*) override {}
-
- private:
-  bool placesWindows_;
 };
 
 }  // namespace kavo::platform

@@ -16,11 +16,11 @@
 #include "settings/home_folder.h"
 #include "ui/Unit2.h"
 #include "ui/bar_layout.h"
+#include "ui/bar_menu.h"
 #include "ui/deferred.h"
 #include "ui/desktop_watch.h"
 #include "ui/error_guard.h"
 #include "ui/menu_captions.h"
-#include "ui/menu_place.h"
 #include "ui/question_box.h"
 #include "ui/title_tip.h"
 #include "widgets/bar_icon.h"
@@ -159,6 +159,10 @@ void TForm1::BuildMenuItems() {
   MenuItem1->setSeparator(true);
   MinimizedMenu = item(captions.minimized, [this] { MinimizedMenuClick(); });
   CloseMenu = item(captions.close, [this] { CloseMenuClick(); });
+  menu_ = new TBarMenu(*this, PopupMenu1, desktop_.Shell(),
+                       {SettingMenu, ResizeMenu, ReAcquire, FollowMenu, KeyBindMenu, SaveAsKeyMenu,
+                        SaveForAppMenu, MenuItem1, MinimizedMenu, CloseMenu},
+                       [this] { ReturnToTarget(); });
 }
 
 // The start-up sequence of the whole program. Staying on top is one of the window's flags.
@@ -394,27 +398,7 @@ void TForm1::FollowChanged() {
 }
 
 void TForm1::Rectangle2Click() {
-  // Made at the first opening: the bar's first frame does not wait for the menu's fonts.
-  if (!PopupMenu1) {
-    PopupMenu1 = new QMenu(this);
-    // Another program taking the front (a click into it) closes the menu, on every desktop.
-    connect(qApp, &QGuiApplication::applicationStateChanged, PopupMenu1,
-            [this](Qt::ApplicationState state) {
-              if (state != Qt::ApplicationActive && PopupMenu1->isVisible()) PopupMenu1->close();
-            });
-    connect(PopupMenu1, &QMenu::aboutToHide, this, [this] {
-      desktop_.Shell().PopupClosed(static_cast<platform::WindowHandle>(winId()));
-      if (menuTookFront_) ReturnToTarget();
-      menuTookFront_ = false;
-    });
-    PopupMenu1->addActions({SettingMenu, ResizeMenu, ReAcquire, FollowMenu, KeyBindMenu,
-                            SaveAsKeyMenu, SaveForAppMenu, MenuItem1, MinimizedMenu, CloseMenu});
-  }
-  const MenuPlace place =
-      PlaceMenu(QPoint(Left(), Top()), PopupMenu1->sizeHint(), TBarPlacement::WorkAreas(),
-                devicePixelRatioF(), desktop_.Shell().ToolkitKnowsPlace());
-  menuTookFront_ = desktop_.Shell().FrontForPopup(static_cast<platform::WindowHandle>(winId()));
-  PopupMenu1->popup(place.fromBar ? mapToGlobal(place.at) : place.at);
+  menu_->Open(QPoint(Left(), Top()));
 }
 
 void TForm1::Rectangle1MouseDown() {

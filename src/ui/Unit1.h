@@ -37,6 +37,7 @@ namespace kavo {
 class TForm2;
 struct SettingsOwner;
 class TTitleTip;
+class TBarMenu;
 
 class TForm1 : public QWidget,
                private platform::WindowTracking::Listener,
@@ -216,7 +217,7 @@ class TForm1 : public QWidget,
   platform::Desktop& desktop_;
   // The settings window, once the menu has asked for it.
   std::unique_ptr<TForm2> settings_;
-  TBarPlacement placement_{*this, BarLayout::kStripHeight, desktop_.Shell().PlacesWindows()};
+  TBarPlacement placement_{*this, BarLayout::kStripHeight, desktop_.Shell().Facts().placesWindows};
   TButtonBar* buttonBar_ = nullptr;
   TWindowShaper* shaper_ = nullptr;
   TTitleTip* titleTip_ = nullptr;
@@ -224,7 +225,7 @@ class TForm1 : public QWidget,
   BarLogic logic_{desktop_, *this, LhWindow, KeyMenu, KeyFile};
   QTimer* programTimer_ = nullptr;
   // The menu brought the bar to the front, and the target gets the keyboard back when it closes.
-  bool menuTookFront_ = false;
+  TBarMenu* menu_ = nullptr;  // the life of PopupMenu1
   // Writes the settings file a moment after the last change, or, while it cannot be written,
   // again a while later.
   QTimer* settingsTimer_ = nullptr;

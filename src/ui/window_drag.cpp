@@ -9,15 +9,15 @@ namespace kavo {
 TWindowDrag::TWindowDrag(QWidget& window, const platform::WindowShell& shell, Bounds bounds)
     : QObject(&window),
       window_(window),
-      compositorPlaces_(shell.DragsWindows()),
-      frame_(FrameOf(shell)),
+      compositorPlaces_(shell.Facts().dragsWindows),
+      frame_(FrameOf(shell.Facts())),
       bounds_(std::move(bounds)) {
   window_.installEventFilter(this);
 }
 
-TWindowDrag::PointerFrame TWindowDrag::FrameOf(const platform::WindowShell& shell) {
-  if (shell.ToolkitKnowsPlace()) return PointerFrame::Screen;
-  return shell.HeldPointerCountsFromPress() ? PointerFrame::WindowAtPress : PointerFrame::WindowNow;
+TWindowDrag::PointerFrame TWindowDrag::FrameOf(const platform::ShellFacts& facts) {
+  if (facts.toolkitKnowsPlace) return PointerFrame::Screen;
+  return facts.heldPointerCountsFromPress ? PointerFrame::WindowAtPress : PointerFrame::WindowNow;
 }
 
 void TWindowDrag::StartDrag(QPointF pressGlobal) {

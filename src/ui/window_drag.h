@@ -39,7 +39,7 @@ class TWindowDrag : public QObject {
   // What the bar window's shell says of the window decides who moves it and what the pointer's
   // place counts from.
   TWindowDrag(QWidget& window, const platform::WindowShell& shell, Bounds bounds);
-  static PointerFrame FrameOf(const platform::WindowShell& shell);
+  static PointerFrame FrameOf(const platform::ShellFacts& facts);
 
   // A press at pressGlobal (on the screen, where the press was rather than where the pointer is
   // once it is handled) starts moving the window.

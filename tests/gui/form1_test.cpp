@@ -177,6 +177,34 @@ TEST_F(Form1Test, JapaneseLocaleGetsJapaneseMenuCaptions) {
 }
 #endif
 
+// The menu is made at its first opening, with the items in the design's order, and kept. Where
+// the bar was brought to the front for it, the target gets the keyboard back once it closed.
+TEST_F(Form1Test, TheMenuIsMadeWhenFirstOpenedAndGivesTheKeyboardBackWhereItTookIt) {
+  auto form = Start();
+  form->show();
+  EXPECT_EQ(form->PopupMenu1, nullptr);
+  form->LhWindow = 1001;  // the target
+  form->Timer1->stop();
+  for (const bool tookFront : {true, false}) {
+    input_.frontForPopup = tookFront;
+    input_.foreground = static_cast<platform::WindowHandle>(form->winId());
+    input_.raised.clear();
+    form->Rectangle2Click();
+    ASSERT_NE(form->PopupMenu1, nullptr);
+    EXPECT_TRUE(form->PopupMenu1->isVisible());
+    EXPECT_EQ(
+        form->PopupMenu1->actions(),
+        (QList<QAction*>{form->SettingMenu, form->ResizeMenu, form->ReAcquire, form->FollowMenu,
+                         form->KeyBindMenu, form->SaveAsKeyMenu, form->SaveForAppMenu,
+                         form->MenuItem1, form->MinimizedMenu, form->CloseMenu}));
+    form->PopupMenu1->close();
+    EXPECT_EQ(input_.raised, tookFront ? std::vector<platform::WindowHandle>{1001}
+                                       : std::vector<platform::WindowHandle>{})
+        << tookFront;
+  }
+  EXPECT_EQ(input_.popupsClosed, 2);
+}
+
 TEST_F(Form1Test, BrokenFilesStopStartUp) {
   Write("KavoKey.txt", "\xEF\xBB\xBFUndo,Ctrl,Z\r\n\xC0\r\n");
   EXPECT_THROW(Start(), EEncodingError);

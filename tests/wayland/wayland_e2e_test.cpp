@@ -245,6 +245,7 @@ TEST_F(WaylandBarTest, TheBarStaysAboveOnEveryWorkspaceAndItsGreenSquareMovesItW
   EXPECT_EQ(session().Focused(), "Target");
   bar->Signal(SIGTERM);
   EXPECT_EQ(bar->Wait(kPatience), 0) << bar->Errors();
+  EXPECT_EQ(bar->Errors(), "") << "nothing the user did not ask for goes to standard error";
   const std::string settings = test::ReadBytes(folder_ + "/Kavo.ini");
   EXPECT_NE(settings.find("Top=320\r\n"), std::string::npos) << settings;
   EXPECT_NE(settings.find("Left=240\r\n"), std::string::npos) << settings;

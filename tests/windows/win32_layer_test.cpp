@@ -146,8 +146,8 @@ TEST(Win32System, ASaveThroughASymbolicLinkWritesTheFileItNames) {
   const std::wstring file = reinterpret_cast<const wchar_t*>(dir.File("k.txt").c_str());
   const std::wstring link = reinterpret_cast<const wchar_t*>(dir.File("link.txt").c_str());
   test::WriteBytes(dir.Native("k.txt"), "old");
-  ASSERT_TRUE(CreateSymbolicLinkW(link.c_str(), file.c_str(),
-                                  SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
+  ASSERT_TRUE(
+      CreateSymbolicLinkW(link.c_str(), file.c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
       << "making a symbolic link needs Developer Mode or an administrator: " << GetLastError();
   const DWORD made = GetFileAttributesW(link.c_str());
   ASSERT_TRUE(made != INVALID_FILE_ATTRIBUTES && (made & FILE_ATTRIBUTE_REPARSE_POINT))

@@ -15,6 +15,7 @@ class FakeDesktop final : public Desktop,
                           public KeyInjection,
                           public WindowShell {
  public:
+  FakeDesktop() : WindowShell(ShellFacts{}) {}
   WindowTracking& Tracking() override { return *this; }
   KeyInjection& Keys() override { return *this; }
   WindowShell& Shell() override { return *this; }
@@ -77,12 +78,13 @@ class FakeDesktop final : public Desktop,
     visibleShape = rects;
   }
   bool CompositorRunning() override { return compositor; }
-  bool PlacesWindows() const override { return false; }
   void TakeAsMainWindow(WindowHandle window) override { mainWindow = window; }
   void CatchUp(WindowHandle) override {
     if (catchUp) catchUp();
   }
   void ShowOnAllDesktops(WindowHandle window) override { onAllDesktops = window; }
+  bool FrontForPopup(WindowHandle) override { return frontForPopup; }
+  void PopupClosed(WindowHandle) override { ++popupsClosed; }
   std::optional<Margins> FrameExtents(WindowHandle) override { return frame; }
   void SetListener(WindowShell::Listener* l) override { shellListener = l; }
 
@@ -99,6 +101,8 @@ class FakeDesktop final : public Desktop,
   bool compositor = true;
   WindowHandle mainWindow = 0;
   WindowHandle onAllDesktops = 0;
+  bool frontForPopup = false;  // whether the bar is brought to the front for its menu
+  int popupsClosed = 0;
   std::optional<Margins> frame;
   // What the desktop did to the bar's window that its news has not told yet (CatchUp).
   std::function<void()> catchUp;

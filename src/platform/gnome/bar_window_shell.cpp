@@ -9,7 +9,8 @@
 namespace kavo::platform::gnome {
 
 BarWindowShell::BarWindowShell(ShellExtension& extension)
-    : ToolkitShell(false), extension_(extension) {
+    // The shell places the window where the bar asks, and drags it.
+    : ToolkitShell({.toolkitKnowsPlace = false, .dragsWindows = true}), extension_(extension) {
   extension_.OnBarMoved([this](int x, int y) { Moved(x, y); });
 }
 

@@ -19,8 +19,6 @@ class BarWindowShell final : public QObject, public ToolkitShell {
   // extension outlives the shell.
   explicit BarWindowShell(ShellExtension& extension);
 
-  bool ToolkitKnowsPlace() const override { return false; }
-  bool DragsWindows() const override { return true; }
   void TakeAsMainWindow(WindowHandle window) override;
   void ShowOnAllDesktops(WindowHandle) override { Place(); }
   // The shell's drag ends by news that may come after the bar closed.

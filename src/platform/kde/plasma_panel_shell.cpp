@@ -61,7 +61,9 @@ org_kde_plasma_shell* BindShell() {
 
 }  // namespace
 
-PlasmaPanelShell::PlasmaPanelShell() : ToolkitShell(false), shell_(BindShell()) {}
+// The window moves itself: Plasma places a panel where its surface asks.
+PlasmaPanelShell::PlasmaPanelShell()
+    : ToolkitShell({.toolkitKnowsPlace = false}), shell_(BindShell()) {}
 
 PlasmaPanelShell::~PlasmaPanelShell() {
   if (surface_) org_kde_plasma_surface_destroy(surface_);

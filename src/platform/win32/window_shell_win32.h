@@ -13,7 +13,7 @@ namespace kavo::platform::win32 {
 
 class Win32WindowShell final : public ToolkitShell {
  public:
-  Win32WindowShell() : ToolkitShell(false) {}
+  Win32WindowShell() : ToolkitShell(ShellFacts{}) {}
   ~Win32WindowShell() override;
 
   void TakeAsMainWindow(WindowHandle window) override;

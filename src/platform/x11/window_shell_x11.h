@@ -13,12 +13,11 @@ namespace kavo::platform::x11 {
 class X11WindowShell final : public WindowShell {
  public:
   X11WindowShell(WindowTree& tree, DesktopNews& news)
-      : news_(news), shapes_(tree), windowManager_(tree) {}
+      : WindowShell(ShellFacts{}), news_(news), shapes_(tree), windowManager_(tree) {}
 
   void SetInputShape(WindowHandle window, const std::vector<Rect>& rects) override;
   void SetVisibleShape(WindowHandle window, const std::vector<Rect>& rects) override;
   bool CompositorRunning() override { return news_.CompositorRunning(); }
-  bool PlacesWindows() const override { return false; }
   // A window of the program's own, without transient owner, is its main window on X11 already;
   // compositors are told that its opacity is its pixels' own (again with each ShowOnAllDesktops).
   void TakeAsMainWindow(WindowHandle window) override {

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -16,6 +17,10 @@
 
 namespace kavo::platform::wayland {
 namespace {
+
+// Where the bar asks the compositor to place it, for whoever looks into placement on a wlroots
+// desktop: QT_LOGGING_RULES="kavo.wlroots.place=true".
+Q_LOGGING_CATEGORY(placeLog, "kavo.wlroots.place", QtWarningMsg)
 
 // Whether the toolkit's connection lists the layer shell, asked on a queue of its own so that
 // the toolkit's reading of the connection never sees these events.
@@ -43,11 +48,10 @@ bool ToolkitOffersLayerShell() {
 
 class LayerBarShell final : public QObject, public ToolkitShell {
  public:
-  LayerBarShell() : ToolkitShell(false) {}
-
   // The window moves itself through its margins, and never learns where it is otherwise.
-  bool ToolkitKnowsPlace() const override { return false; }
-  bool HeldPointerCountsFromPress() const override { return true; }
+  LayerBarShell()
+      : ToolkitShell({.toolkitKnowsPlace = false, .heldPointerCountsFromPress = true}) {}
+
   std::optional<Margins> FrameExtents(WindowHandle) override { return Margins{}; }
 
   // A popup of a surface that never takes the keyboard gets none either: no arrow keys, no
@@ -104,8 +108,8 @@ class LayerBarShell final : public QObject, public ToolkitShell {
     const QPoint origin = screen ? screen->geometry().topLeft() : QPoint();
     const QPoint margin = ToCompositorPixels(placed_, window) - origin;
     layer_->setMargins(QMargins(margin.x(), margin.y(), 0, 0));
-    std::fprintf(stderr, "TRACE place %d,%d visible=%d exposed=%d\n", margin.x(), margin.y(),
-                 widget_->isVisible(), widget_->windowHandle()->isExposed());
+    qCDebug(placeLog, "place %d,%d visible=%d exposed=%d", margin.x(), margin.y(),
+            widget_->isVisible(), widget_->windowHandle()->isExposed());
     Commit();
   }
   // A layer surface's state takes effect with the surface's next commit, which the toolkit

@@ -36,7 +36,8 @@ std::unique_ptr<Desktop> MakeWaylandDesktop(std::string& missing, const ShellMak
   std::unique_ptr<WindowShell> shell = makeShell ? makeShell() : nullptr;
   // Else the toolkit sets a Wayland surface's input region from the window's mask, and the
   // compositor places windows.
-  if (!shell) shell = std::make_unique<ToolkitShell>(true);
+  if (!shell)
+    shell = std::make_unique<ToolkitShell>(ShellFacts{.placesWindows = true, .dragsWindows = true});
   return MakeToplevelDesktop(std::move(list), std::move(shell));
 }
 
