@@ -19,7 +19,7 @@ if(NOT extension_form)
   endif()
 endif()
 
-set(extension_parts service.js metadata.json.in
+set(extension_parts admission.js service.js metadata.json.in
     extension-head-legacy.js extension-tail-legacy.js
     extension-head-modules.js extension-tail-modules.js)
 list(TRANSFORM extension_parts PREPEND ${extension_source}/)
@@ -34,7 +34,10 @@ set(installed_bar "${CMAKE_INSTALL_FULL_BINDIR}/kavo")
 get_filename_component(real_binary_dir "${CMAKE_BINARY_DIR}" REALPATH)
 set(built_bar "${real_binary_dir}/app/kavo")
 
-file(READ ${extension_source}/service.js extension_body)
+# The body: who may call (admission.js, tested on its own under gjs), then the service.
+file(READ ${extension_source}/admission.js admission_body)
+file(READ ${extension_source}/service.js service_body)
+set(extension_body "${admission_body}${service_body}")
 # Writes the extension in a form into a folder, serving the bars at these paths.
 function(kavo_write_extension form folder)
   list(TRANSFORM ARGN REPLACE "(.+)" "'\\1'" OUTPUT_VARIABLE quoted)

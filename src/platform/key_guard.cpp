@@ -1,6 +1,7 @@
 #include "platform/key_guard.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace kavo::platform {
 namespace {
@@ -57,6 +58,37 @@ void GuardRecord::Feed(std::string_view bytes) {
       }
     }
   }
+}
+
+void ChannelKeyGuard::Watch(std::string_view desktop, std::string_view address) {
+  Send(GuardWatchLine(desktop, address));
+}
+
+void ChannelKeyGuard::Pressing(const std::vector<std::uint32_t>& codes) {
+  Send(GuardLine('+', codes));
+}
+
+void ChannelKeyGuard::Released(const std::vector<std::uint32_t>& codes) {
+  Send(GuardLine('-', codes));
+}
+
+void ChannelKeyGuard::Send(const std::string& line) {
+  if (!channel_ || channel_->Write(line)) return;
+  std::fprintf(stderr,
+               "Kavo: the key guardian cannot be reached (%s); keys held when the bar is ended "
+               "may stay down.\n",
+               channel_->Failure().c_str());
+  channel_.reset();
+}
+
+void GuardUntilChannelEnds(const std::function<std::size_t(char*, std::size_t)>& read,
+                           LeftKeysRelease release) {
+  GuardRecord record;
+  char buffer[4096];
+  while (const std::size_t n = read(buffer, sizeof buffer)) {
+    record.Feed(std::string_view(buffer, n));
+  }
+  record.ReleaseWith(release);
 }
 
 void GuardRecord::ReleaseWith(LeftKeysRelease release) const {

@@ -3,7 +3,10 @@
 // ends without letting go itself (killed, crashed, aborted): a desktop keeps a synthesised key
 // down for as long as nobody releases it, and the user's next letter would arrive as a shortcut.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +42,34 @@ void StartKeyGuard(LeftKeysRelease release);
 // Windows: where the program was started as the guardian, runs it until the bar has ended and
 // gives the exit code; nullopt for an ordinary start (always, elsewhere).
 std::optional<int> RunAsKeyGuard(int argc, char** argv, LeftKeysRelease release);
+
+// The bar's end of the channel to its guardian (a socket on POSIX systems, a pipe on Windows).
+class GuardChannel {
+ public:
+  virtual ~GuardChannel() = default;
+  // Writes all of the bytes; false once the guardian cannot be reached, with why in Failure().
+  virtual bool Write(std::string_view bytes) = 0;
+  virtual std::string Failure() const = 0;
+};
+
+// The bar's side of the guardian, whatever the channel: each change goes as a line; a channel
+// that breaks is said once on standard error and let go, the bar going on without a guardian.
+class ChannelKeyGuard final : public KeyGuard {
+ public:
+  void Connect(std::unique_ptr<GuardChannel> channel) { channel_ = std::move(channel); }
+  void Watch(std::string_view desktop, std::string_view address) override;
+  void Pressing(const std::vector<std::uint32_t>& codes) override;
+  void Released(const std::vector<std::uint32_t>& codes) override;
+
+ private:
+  void Send(const std::string& line);
+  std::unique_ptr<GuardChannel> channel_;
+};
+
+// In the guardian: reads what the bar tells (read fills the buffer and gives how much it read,
+// 0 once the channel has ended, however the bar ended) and then lets go of what is still down.
+void GuardUntilChannelEnds(const std::function<std::size_t(char*, std::size_t)>& read,
+                           LeftKeysRelease release);
 
 // What the bar tells the guardian, line by line: "W <desktop> <address>" names the desktop,
 // "+<code> ..." keys about to go down, "-<code> ..." keys that came up.

@@ -4,8 +4,9 @@
 // every workspace, and, while the bar holds a key for a stroke, when the stroke's buttons go
 // down and all come up. GNOME lets no ordinary program do any of it.
 //
-// The shell loads this body wrapped in a head and a tail that suit its version: ES modules from
-// 45 on, the older imports before (extension-head-*.js, extension-tail-*.js).
+// The shell loads this body, after admission.js (who may call), wrapped in a head and a tail
+// that suit its version: ES modules from 45 on, the older imports before
+// (extension-head-*.js, extension-tail-*.js).
 
 const BUS_NAME = 'org.kavo.Shell';
 const OBJECT_PATH = '/org/kavo/Shell';
@@ -77,16 +78,6 @@ function listed(window) {
     return !window.is_override_redirect() && LISTED_TYPES.includes(window.get_window_type());
 }
 
-// Whether the process runs one of the bar's executables. The link names the file the process
-// was started from; a copy elsewhere, or a file replaced since, is not the bar.
-function isBarExecutable(pid) {
-    try {
-        return BAR_EXECUTABLES.includes(GLib.file_read_link(`/proc/${pid}/exe`));
-    } catch (e) {
-        return false;
-    }
-}
-
 function allWindows() {
     return global.get_window_actors().map(actor => actor.meta_window).filter(listed);
 }
@@ -98,6 +89,11 @@ function describe(window) {
         Math.max(window.get_pid(), 0), global.display.focus_window === window,
         rect.x, rect.y, rect.width, rect.height,
     ];
+}
+
+// The windows as admission.js weighs them.
+function processWindows(windows) {
+    return windows.map(window => ({pid: window.get_pid(), appId: window.get_wm_class()}));
 }
 
 function windowList() {
@@ -196,7 +192,8 @@ class KavoService {
                     invocation.return_gerror(e);
                     return;
                 }
-                if (!isBarExecutable(pid)) {
+                const windows = processWindows(allWindows());
+                if (admissionOf(pid, BAR_EXECUTABLES, windows, BAR_APP_ID) === 'refuse') {
                     this._refuse(invocation);
                     return;
                 }
@@ -323,15 +320,14 @@ class KavoService {
     }
 
     _isBarWindow(window, pid) {
-        return window.get_pid() === pid && window.get_wm_class() === BAR_APP_ID;
+        return showsAsBar(processWindows([window])[0], pid, BAR_APP_ID);
     }
 
     // A waiting caller whose window has shown becomes the bar.
     _admitWaiting() {
         if (this._bar)
             return;
-        const windows = allWindows();
-        const admitted = this._waiting.find(w => windows.some(win => this._isBarWindow(win, w.pid)));
+        const admitted = firstShowingBar(this._waiting, processWindows(allWindows()), BAR_APP_ID);
         if (!admitted)
             return;
         this._waiting = this._waiting.filter(w => w !== admitted);

@@ -7,13 +7,12 @@
 #include <unistd.h>
 
 #include "platform/gnome/extension_typist.h"
+#include "platform/gnome/idle_monitor.h"
 #include "platform/gnome/session_layout.h"
 
 namespace kavo::platform::gnome {
 namespace {
 
-constexpr char kIdleMonitorPath[] = "/org/gnome/Mutter/IdleMonitor/Core";
-constexpr char kIdleMonitorInterface[] = "org.gnome.Mutter.IdleMonitor";
 // The extension answers the first call once the bar's window shows, which waits for the toolkit
 // at start-up: longer than any start takes, even on a busy machine.
 constexpr std::uint64_t kWatchTimeoutUs = 120'000'000;
@@ -98,9 +97,8 @@ std::unique_ptr<ShellExtension> ShellExtension::Connect(Offer& offer) {
 
 ShellExtension::~ShellExtension() {
   typer_.reset();  // its keys come up while the bus is there
-  StopIdleWatch();
+  idleMonitor_.reset();
   StopStrokeWatch();
-  sd_bus_slot_unref(idleFired_);
   sd_bus_slot_unref(buttons_);
   sd_bus_slot_unref(watchCall_);
   sd_bus_slot_unref(changed_);
@@ -275,34 +273,9 @@ void ShellExtension::SendKeepBar() {
   sd_bus_flush(bus_);
 }
 
-std::uint32_t ShellExtension::AddIdleMonitorWatch(const char* method, std::uint64_t intervalMs) {
-  sd_bus_message* reply = nullptr;
-  const int sent =
-      intervalMs > 0
-          ? sd_bus_call_method(bus_, kIdleMonitorInterface, kIdleMonitorPath, kIdleMonitorInterface,
-                               method, nullptr, &reply, "t", intervalMs)
-          : sd_bus_call_method(bus_, kIdleMonitorInterface, kIdleMonitorPath, kIdleMonitorInterface,
-                               method, nullptr, &reply, "");
-  Message answer(reply);
-  std::uint32_t id = 0;
-  if (sent < 0 || sd_bus_message_read(reply, "u", &id) < 0) return 0;
-  return id;
-}
-
-// mutter's idle monitor fires a watch for stillness each time the seat has been still that
-// long, and one for activity once: it is asked again after each stillness.
 std::unique_ptr<wayland::IdleWatch> ShellExtension::WatchIdle(std::uint32_t idleMs) {
-  StopIdleWatch();
-  if (!idleFired_ &&
-      sd_bus_match_signal(bus_, &idleFired_, nullptr, kIdleMonitorPath, kIdleMonitorInterface,
-                          "WatchFired", &Deliver<&ShellExtension::OnIdleFired>, this) < 0) {
-    return nullptr;
-  }
-  idleWatchId_ = AddIdleMonitorWatch("AddIdleWatch", idleMs);
-  if (idleWatchId_ == 0) return nullptr;
-  auto watch = wayland::IdleWatch::Fed([this] { StopIdleWatch(); });
-  idle_ = watch.get();
-  return watch;
+  if (!idleMonitor_) idleMonitor_ = std::make_unique<IdleMonitor>(bus_);
+  return idleMonitor_->Watch(idleMs);
 }
 
 // While the bar holds a repeating key on a shell that counts its repeats, the seat never stays
@@ -310,18 +283,6 @@ std::unique_ptr<wayland::IdleWatch> ShellExtension::WatchIdle(std::uint32_t idle
 bool ShellExtension::IdleTellsStrokes() const {
   return !repeatsCount_ || !typer_ || !layout_ || layout_->RepeatRate() <= 0 ||
          !typer_->HoldsRepeatingKey();
-}
-
-void ShellExtension::OnIdleFired(sd_bus_message* signal) {
-  std::uint32_t id = 0;
-  if (!idle_ || sd_bus_message_read(signal, "u", &id) < 0 || id == 0) return;
-  if (id == idleWatchId_) {
-    idle_->Feed(true);
-    activeWatchId_ = AddIdleMonitorWatch("AddUserActiveWatch", 0);
-  } else if (id == activeWatchId_) {
-    activeWatchId_ = 0;
-    idle_->Feed(false);
-  }
 }
 
 // The extension tells the stroke's buttons from its second version on; an older one (a bar
@@ -370,18 +331,6 @@ void ShellExtension::StopStrokeWatch() {
   if (call && sd_bus_message_append(call.get(), "b", 0) >= 0) {
     sd_bus_call_async(bus_, nullptr, call.get(), nullptr, nullptr, kCallTimeoutUs);
   }
-}
-
-void ShellExtension::StopIdleWatch() {
-  idle_ = nullptr;
-  for (std::uint32_t* id : {&idleWatchId_, &activeWatchId_}) {
-    if (*id != 0) {
-      sd_bus_call_method_async(bus_, nullptr, kIdleMonitorInterface, kIdleMonitorPath,
-                               kIdleMonitorInterface, "RemoveWatch", nullptr, nullptr, "u", *id);
-      *id = 0;
-    }
-  }
-  sd_bus_flush(bus_);
 }
 
 int ShellExtension::Descriptor() const {

@@ -1,7 +1,8 @@
 #pragma once
 // GNOME Shell's windows as the bar's shell extension reports them on the session bus (title,
 // application id, process, focus, place), the call that activates one, typing keysyms through
-// the extension's virtual keyboard, and the seat's idle notices from mutter's idle monitor.
+// the extension's virtual keyboard, the stroke's buttons, and the seat's idle notices (from
+// mutter's idle monitor, idle_monitor.h).
 // GNOME offers none of it to ordinary programs; the extension offers it to the bar alone, from
 // the moment the bar's window shows.
 
@@ -21,6 +22,7 @@ struct sd_bus_slot;
 namespace kavo::platform::gnome {
 
 class ExtensionTypist;
+class IdleMonitor;
 class SessionLayout;
 
 // The extension's name on the session bus and its interface.
@@ -75,16 +77,13 @@ class ShellExtension final : public wayland::WindowSource {
   void Watch();
   // Takes the window list a message carries.
   void TakeWindows(sd_bus_message* message);
-  void StopIdleWatch();
   void SendKeepBar();
   // Reads what came; messages a waiting call took in are handled too.
   void Drain();
   void OnWatched(sd_bus_message* reply);
   void OnChanged(sd_bus_message* signal);
-  void OnIdleFired(sd_bus_message* signal);
   void OnButtons(sd_bus_message* signal);
   void StopStrokeWatch();
-  std::uint32_t AddIdleMonitorWatch(const char* method, std::uint64_t intervalMs);
 
   sd_bus* bus_ = nullptr;
   std::string extension_;      // the extension's unique name on the bus
@@ -103,10 +102,7 @@ class ShellExtension final : public wayland::WindowSource {
   std::map<std::uint64_t, Window> windows_;  // by handle
   std::unique_ptr<SessionLayout> layout_;
   std::unique_ptr<ExtensionTypist> typer_;
-  // mutter's idle monitor: the watches of the idle watch in use, and where its notices go.
-  sd_bus_slot* idleFired_ = nullptr;
-  std::uint32_t idleWatchId_ = 0, activeWatchId_ = 0;
-  wayland::IdleWatch* idle_ = nullptr;
+  std::unique_ptr<IdleMonitor> idleMonitor_;
   // The extension's news of the stroke's buttons, and where it goes.
   sd_bus_slot* buttons_ = nullptr;
   wayland::IdleWatch* strokes_ = nullptr;

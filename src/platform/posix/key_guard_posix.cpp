@@ -35,72 +35,50 @@ namespace {
   if (fd > STDERR_FILENO + 1) ::close_range(STDERR_FILENO + 1, static_cast<unsigned>(fd) - 1, 0);
   ::close_range(static_cast<unsigned>(fd) + 1, ~0u, 0);
 
-  GuardRecord record;
-  char buffer[4096];
-  while (true) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    record.Feed(std::string_view(buffer, static_cast<std::size_t>(n)));
-  }
-  record.ReleaseWith(release);
+  GuardUntilChannelEnds(
+      [fd](char* buffer, std::size_t size) -> std::size_t {
+        while (true) {
+          const ssize_t n = ::read(fd, buffer, size);
+          if (n < 0 && errno == EINTR) continue;
+          return n > 0 ? static_cast<std::size_t>(n) : 0;
+        }
+      },
+      release);
   ::_exit(0);
 }
 
-class SocketGuard final : public KeyGuard {
+class SocketChannel final : public GuardChannel {
  public:
-  void Start(LeftKeysRelease release) {
-    int ends[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
-      Warn("socketpair");
-      return;
-    }
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ::close(ends[0]);
-      RunGuardian(ends[1], release);
-    }
-    ::close(ends[1]);
-    if (pid < 0) {
-      Warn("fork");
-      ::close(ends[0]);
-      return;
-    }
-    fd_ = ends[0];
-  }
+  explicit SocketChannel(int fd) : fd_(fd) {}
+  ~SocketChannel() override { ::close(fd_); }
 
-  void Watch(std::string_view desktop, std::string_view address) override {
-    Send(GuardWatchLine(desktop, address));
-  }
-  void Pressing(const std::vector<std::uint32_t>& codes) override { Send(GuardLine('+', codes)); }
-  void Released(const std::vector<std::uint32_t>& codes) override { Send(GuardLine('-', codes)); }
-
- private:
-  void Send(const std::string& line) {
+  bool Write(std::string_view bytes) override {
     std::size_t sent = 0;
-    while (fd_ >= 0 && sent < line.size()) {
-      const ssize_t n = ::send(fd_, line.data() + sent, line.size() - sent, MSG_NOSIGNAL);
+    while (sent < bytes.size()) {
+      const ssize_t n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
-        Warn("the key guardian");
-        ::close(fd_);
-        fd_ = -1;
-        return;
+        error_ = errno;
+        return false;
       }
       sent += static_cast<std::size_t>(n);
     }
+    return true;
   }
+  std::string Failure() const override { return std::strerror(error_); }
 
-  static void Warn(const char* what) {
-    std::fprintf(stderr, "Kavo: %s: %s; keys held when the bar is killed may stay down.\n", what,
-                 std::strerror(errno));
-  }
-
-  int fd_ = -1;
+ private:
+  int fd_;
+  int error_ = 0;
 };
 
-SocketGuard& Guard() {
-  static SocketGuard guard;
+void Warn(const char* what) {
+  std::fprintf(stderr, "Kavo: %s: %s; keys held when the bar is killed may stay down.\n", what,
+               std::strerror(errno));
+}
+
+ChannelKeyGuard& Guard() {
+  static ChannelKeyGuard guard;
   return guard;
 }
 
@@ -111,7 +89,20 @@ KeyGuard& ProcessKeyGuard() {
 }
 
 void StartKeyGuard(LeftKeysRelease release) {
-  Guard().Start(release);
+  int ends[2];
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return Warn("socketpair");
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(ends[0]);
+    RunGuardian(ends[1], release);
+  }
+  ::close(ends[1]);
+  if (pid < 0) {
+    Warn("fork");
+    ::close(ends[0]);
+    return;
+  }
+  Guard().Connect(std::make_unique<SocketChannel>(ends[0]));
 }
 
 std::optional<int> RunAsKeyGuard(int, char**, LeftKeysRelease) {

@@ -18,62 +18,34 @@ namespace {
 
 constexpr char kGuardOption[] = "--key-guard";
 
-class PipeGuard final : public KeyGuard {
+class PipeChannel final : public GuardChannel {
  public:
-  void Start() {
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE read = nullptr, write = nullptr;
-    if (!CreatePipe(&read, &write, &inherit, 0)) return Warn("CreatePipe");
-    // Only the reading end goes to the guardian: the pipe breaks when the bar's end closes.
-    SetHandleInformation(write, HANDLE_FLAG_INHERIT, 0);
-    wchar_t exe[MAX_PATH * 4];
-    const DWORD length = GetModuleFileNameW(nullptr, exe, MAX_PATH * 4);
-    std::wstring command = L"\"" + std::wstring(exe, length) + L"\" " + L"--key-guard " +
-                           std::to_wstring(reinterpret_cast<std::uintptr_t>(read));
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    const BOOL started = CreateProcessW(exe, command.data(), nullptr, nullptr, TRUE,
-                                        CREATE_NO_WINDOW | BELOW_NORMAL_PRIORITY_CLASS, nullptr,
-                                        nullptr, &startup, &process);
-    CloseHandle(read);
-    if (!started) {
-      CloseHandle(write);
-      return Warn("CreateProcess");
-    }
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    write_ = write;
-  }
+  explicit PipeChannel(HANDLE write) : write_(write) {}
+  ~PipeChannel() override { CloseHandle(write_); }
 
-  void Watch(std::string_view desktop, std::string_view address) override {
-    Send(GuardWatchLine(desktop, address));
+  bool Write(std::string_view bytes) override {
+    DWORD written = 0;
+    if (WriteFile(write_, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+        written == bytes.size()) {
+      return true;
+    }
+    error_ = GetLastError();
+    return false;
   }
-  void Pressing(const std::vector<std::uint32_t>& codes) override { Send(GuardLine('+', codes)); }
-  void Released(const std::vector<std::uint32_t>& codes) override { Send(GuardLine('-', codes)); }
+  std::string Failure() const override { return "error " + std::to_string(error_); }
 
  private:
-  void Send(const std::string& line) {
-    DWORD written = 0;
-    if (!write_ ||
-        WriteFile(write_, line.data(), static_cast<DWORD>(line.size()), &written, nullptr)) {
-      return;
-    }
-    Warn("the key guardian");
-    CloseHandle(write_);
-    write_ = nullptr;
-  }
-
-  static void Warn(const char* what) {
-    std::fprintf(stderr, "Kavo: %s failed (%lu); keys held when the bar is ended may stay down.\n",
-                 what, GetLastError());
-  }
-
-  HANDLE write_ = nullptr;
+  HANDLE write_;
+  DWORD error_ = 0;
 };
 
-PipeGuard& Guard() {
-  static PipeGuard guard;
+void Warn(const char* what, DWORD error) {
+  std::fprintf(stderr, "Kavo: %s failed (%lu); keys held when the bar is ended may stay down.\n",
+               what, error);
+}
+
+ChannelKeyGuard& Guard() {
+  static ChannelKeyGuard guard;
   return guard;
 }
 
@@ -84,19 +56,42 @@ KeyGuard& ProcessKeyGuard() {
 }
 
 void StartKeyGuard(LeftKeysRelease) {
-  Guard().Start();
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE read = nullptr, write = nullptr;
+  if (!CreatePipe(&read, &write, &inherit, 0)) return Warn("CreatePipe", GetLastError());
+  // Only the reading end goes to the guardian: the pipe breaks when the bar's end closes.
+  SetHandleInformation(write, HANDLE_FLAG_INHERIT, 0);
+  wchar_t exe[MAX_PATH * 4];
+  const DWORD length = GetModuleFileNameW(nullptr, exe, MAX_PATH * 4);
+  std::wstring command = L"\"" + std::wstring(exe, length) + L"\" " + L"--key-guard " +
+                         std::to_wstring(reinterpret_cast<std::uintptr_t>(read));
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  const BOOL started = CreateProcessW(exe, command.data(), nullptr, nullptr, TRUE,
+                                      CREATE_NO_WINDOW | BELOW_NORMAL_PRIORITY_CLASS, nullptr,
+                                      nullptr, &startup, &process);
+  const DWORD error = started ? 0 : GetLastError();
+  CloseHandle(read);
+  if (!started) {
+    Warn("CreateProcess", error);
+    CloseHandle(write);
+    return;
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  Guard().Connect(std::make_unique<PipeChannel>(write));
 }
 
 std::optional<int> RunAsKeyGuard(int argc, char** argv, LeftKeysRelease release) {
   if (argc != 3 || std::strcmp(argv[1], kGuardOption) != 0) return std::nullopt;
   const auto pipe = reinterpret_cast<HANDLE>(std::strtoull(argv[2], nullptr, 10));
-  GuardRecord record;
-  char buffer[4096];
-  DWORD read = 0;
-  while (ReadFile(pipe, buffer, sizeof buffer, &read, nullptr) && read > 0) {
-    record.Feed(std::string_view(buffer, read));
-  }
-  record.ReleaseWith(release);
+  GuardUntilChannelEnds(
+      [pipe](char* buffer, std::size_t size) -> std::size_t {
+        DWORD read = 0;
+        return ReadFile(pipe, buffer, static_cast<DWORD>(size), &read, nullptr) ? read : 0;
+      },
+      release);
   return 0;
 }
 
