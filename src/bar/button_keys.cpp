@@ -8,7 +8,10 @@ namespace kavo {
 platform::Injection SendButtonKeys(std::u16string_view line, const void* button,
                                    platform::KeyInjection& keys, KeyHold& hold) {
   const Binding binding = BindingForFields(SplitFields(line));
-  if (binding.mode == HoldMode::Tap) return keys.SendKeys(TapStrokes(binding.keys));
+  // A repeating button taps at each of its repeats.
+  if (binding.mode == HoldMode::Tap || binding.mode == HoldMode::Repeat) {
+    return keys.SendKeys(TapStrokes(binding.keys));
+  }
   return hold.Click(button, binding);
 }
 

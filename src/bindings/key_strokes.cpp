@@ -11,6 +11,7 @@ namespace {
 std::optional<HoldMode> ModeOf(std::u16string_view field) {
   if (IsWholeName(field, u"latch")) return HoldMode::Latch;
   if (IsWholeName(field, u"toggle")) return HoldMode::Toggle;
+  if (IsWholeName(field, u"repeat")) return HoldMode::Repeat;
   return std::nullopt;
 }
 
@@ -33,7 +34,7 @@ std::optional<KeyStroke> ResolveKey(std::u16string_view untrimmed) {
 
 std::vector<KeyStroke> StrokesForFields(const std::vector<std::u16string>& fields) {
   const Binding binding = BindingForFields(fields);
-  if (binding.mode != HoldMode::Tap) return {};
+  if (binding.mode != HoldMode::Tap && binding.mode != HoldMode::Repeat) return {};
   return TapStrokes(binding.keys);
 }
 
@@ -69,7 +70,7 @@ Binding BindingForFields(const std::vector<std::u16string>& fields) {
     const auto stroke = ResolveKey(name);
     if (stroke) {
       binding.keys.push_back(*stroke);
-    } else if (key->mode == HoldMode::Tap) {
+    } else if (key->mode == HoldMode::Tap || key->mode == HoldMode::Repeat) {
       return {};  // a tap naming an unknown key sends nothing; a hold skips it
     }
   }
@@ -84,7 +85,11 @@ std::u16string ShortcutText(const std::vector<std::u16string>& fields) {
     if (!text.empty()) text += u'+';
     text += name;
   }
-  if (key->mode != HoldMode::Tap) text += u" (held)";
+  if (key->mode == HoldMode::Repeat) {
+    text += u" (repeats)";
+  } else if (key->mode != HoldMode::Tap) {
+    text += u" (held)";
+  }
   return text;
 }
 
@@ -103,6 +108,8 @@ std::u16string_view ModeField(HoldMode mode) {
       return u"latch";
     case HoldMode::Toggle:
       return u"toggle";
+    case HoldMode::Repeat:
+      return u"repeat";
     case HoldMode::Tap:
       break;
   }

@@ -27,6 +27,7 @@ enum class HoldMode {
   Tap,     // down and up with the click
   Latch,   // down until the next stroke outside the bar ends, or a second click
   Toggle,  // down until the next click of the same button
+  Repeat,  // a tap at the press, then again and again while the button is held
 };
 
 // A binding line's keys, in the order they go down, and how they are sent.
@@ -37,7 +38,8 @@ struct Binding {
 
 // Lines of up to four fields are taps, as StrokesForFields reads them. A fifth field "latch" or
 // "toggle" (any letter case, blanks around it ignored) holds the keys of fields 1 to 3, empty
-// ones skipped, with no rule on field 1. Any other line has no keys.
+// ones skipped, with no rule on field 1; "repeat" taps them, again while the button is held.
+// Any other line has no keys.
 Binding BindingForFields(const std::vector<std::u16string>& fields);
 
 // The key names of a binding line as BindingForFields reads them, blanks around them removed,
@@ -48,8 +50,8 @@ struct KeyFields {
 };
 std::optional<KeyFields> KeyFieldsOf(const std::vector<std::u16string>& fields);
 
-// What a binding line's button sends, for its tooltip: "Ctrl+Z", "Space (held)"; empty where the
-// line sends nothing.
+// What a binding line's button sends, for its tooltip: "Ctrl+Z", "Space (held)", "Ctrl+NumPlus
+// (repeats)"; empty where the line sends nothing.
 std::u16string ShortcutText(const std::vector<std::u16string>& fields);
 
 // The strokes of a tap: the keys down in order, then up in reverse.

@@ -164,7 +164,9 @@ TForm2::TForm2(SettingsOwner owner, QWidget* parent)
   }
   // How the binding sends its keys: a tap, or held for a pen (written as a fifth field).
   ModeBox = Place(new QComboBox(Layout2), 232, 40, 49, 22);
-  for (const char* mode : {"Tap", "Latch", "Toggle"}) ModeBox->addItem(QString::fromLatin1(mode));
+  for (const char* mode : {"Tap", "Latch", "Toggle", "Repeat"}) {
+    ModeBox->addItem(QString::fromLatin1(mode));
+  }
   for (QComboBox* box : {ComboBox1, ComboBox2, ComboBox3, ModeBox}) {
     // A list below the box rather than the style's list over it, rows high enough for a pen.
     box->setStyleSheet(

@@ -80,7 +80,7 @@ class TForm2 : public QWidget {
   QComboBox* ComboBox1 = nullptr;        // its first key
   QComboBox* ComboBox2 = nullptr;        // its second key, or none
   QComboBox* ComboBox3 = nullptr;        // its third key, or none
-  QComboBox* ModeBox = nullptr;          // how it sends its keys: Tap, Latch, Toggle
+  QComboBox* ModeBox = nullptr;          // how it sends its keys: Tap, Latch, Toggle, Repeat
   QWidget* Layout3 = nullptr;            // the list and its buttons
   TKeyListBox* ListBox1 = nullptr;       // the key list, a line's fields separated by tabs
   QPushButton* ApplyBtn = nullptr;       // rebuilds the bar and saves the key file ("Applay")

@@ -86,6 +86,8 @@ void TButtonBar::AddButton() {
   button->setText(fields.empty() ? QString() : QString::fromStdU16String(fields[0]));
   if (look_.isPicture) button->Picture = pictures_.For(button->text());
   button->Keys = QString::fromStdU16String(ShortcutText(fields));
+  const auto keys = KeyFieldsOf(fields);
+  button->SetRepeating(keys && keys->mode == HoldMode::Repeat);
   button->Tag = Bno;
   button->Binding = std::move(line);
   // Not addWidget, which would make the area the button's parent.

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimerEvent>
 #include <QToolTip>
 #include <algorithm>
 
@@ -57,6 +58,28 @@ void TCornerButton::mousePressEvent(QMouseEvent* event) {
   setDown(true);  // schedules the paint
   emit pressed();
   event->accept();
+  if (repeating_) {
+    repeat_.start(kRepeatDelayMs, this);
+    emit clicked(false);
+  }
+}
+
+void TCornerButton::timerEvent(QTimerEvent* event) {
+  if (event->timerId() != repeat_.timerId()) {
+    QAbstractButton::timerEvent(event);
+    return;
+  }
+  if (!isDown()) {
+    repeat_.stop();
+    return;
+  }
+  repeat_.start(kRepeatIntervalMs, this);
+  emit clicked(false);
+}
+
+void TCornerButton::mouseMoveEvent(QMouseEvent* event) {
+  if (repeating_ && isDown() && !hitButton(event->position().toPoint())) repeat_.stop();
+  event->accept();
 }
 
 void TCornerButton::mouseReleaseEvent(QMouseEvent* event) {
@@ -67,6 +90,10 @@ void TCornerButton::mouseReleaseEvent(QMouseEvent* event) {
   setDown(false);
   emit released();
   event->accept();
+  if (repeating_) {
+    repeat_.stop();  // it clicked as it was pressed
+    return;
+  }
   if (hitButton(event->position().toPoint())) emit clicked(false);
 }
 

@@ -2,6 +2,7 @@
 // A push button drawn as a rectangle with rounded corners.
 
 #include <QAbstractButton>
+#include <QBasicTimer>
 #include <memory>
 #include <string>
 
@@ -43,6 +44,13 @@ class TCornerButton : public QAbstractButton {
   void SetHeld(bool held, const QString& letGo = QString());
   const QString& LetGo() const { return letGo_; }
 
+  // A repeating button clicks as it is pressed, again after kRepeatDelayMs and then every
+  // kRepeatIntervalMs for as long as it is held with the pointer on it, and not as it is let go.
+  static constexpr int kRepeatDelayMs = 400;
+  static constexpr int kRepeatIntervalMs = 83;  // twelve a second
+  void SetRepeating(bool repeating) { repeating_ = repeating; }
+  bool Repeating() const { return repeating_; }
+
  protected:
   // A cut caption shows whole in the tooltip.
   bool event(QEvent* event) override;
@@ -53,10 +61,15 @@ class TCornerButton : public QAbstractButton {
   // on a bar button neither clicks it nor reaches the area below.
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  // The pointer leaving a held repeating button ends its repeats.
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void timerEvent(QTimerEvent* event) override;
 
  private:
   bool held_ = false;
   QString letGo_;
+  bool repeating_ = false;
+  QBasicTimer repeat_;  // an int, not an object: a bar may have thousands of buttons
 };
 
 }  // namespace kavo

@@ -3,6 +3,9 @@
 
 #include <signal.h>
 
+#include <thread>
+#include <utility>
+
 #include "e2e_fixture.h"
 
 namespace kavo::e2e {
@@ -41,6 +44,33 @@ TEST_F(HeldKeysTest, NamesWrittenByHandTypeTheKeysTheyName) {
                            "press z",      "release z",        "press Control_L", "press z",
                            "release z",    "release Control_L"};
   EXPECT_EQ(AwaitReceived("Target", expected.size()), expected);
+}
+
+// A brush made bigger with "]" while the pen stays on the button: typed at once, then again and
+// again, and not once more after the pen comes up.
+TEST_F(HeldKeysTest, ARepeatingButtonTypesWhileThePenStaysOnIt) {
+  test::WriteBytes(folder_ + "/KavoKey.txt", "Bigger,],,,repeat\r\n");
+  auto target = StartTarget("Target");
+  auto bar = StartBar();
+  Sh("xdotool mousemove " + std::to_string(ButtonX(0)) + " " + std::to_string(kButtonY) +
+     " mousedown 1");
+  const Events tap = {"press bracketright", "release bracketright"};
+  EXPECT_TRUE(WaitUntil([&] { return Received("Target").size() >= 3 * tap.size(); }))
+      << testing::PrintToString(Received("Target"));
+  Sh("xdotool mouseup 1");
+  // Settled: the target has every tap the bar sent, and nothing comes after.
+  std::size_t typed = 0;
+  EXPECT_TRUE(WaitUntil([&] {
+    const std::size_t now = Received("Target").size();
+    std::this_thread::sleep_for(300ms);
+    return std::exchange(typed, now) == now && Received("Target").size() == now;
+  }));
+  const Events received = Received("Target");
+  ASSERT_EQ(received.size() % 2, 0u) << testing::PrintToString(received);
+  for (std::size_t i = 0; i < received.size(); i += 2) {
+    EXPECT_EQ(Events(received.begin() + i, received.begin() + i + 2), tap) << i;
+  }
+  EXPECT_TRUE(KeysDown().empty());
 }
 
 TEST_F(HeldKeysTest, ALatchHoldsThroughTheNextStrokeAndAToggleUntilItsSecondClick) {

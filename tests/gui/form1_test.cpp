@@ -205,6 +205,43 @@ TEST_F(Form1Test, TheMenuIsMadeWhenFirstOpenedAndGivesTheKeyboardBackWhereItTook
   EXPECT_EQ(input_.popupsClosed, 2);
 }
 
+// A repeating button types at the press, then again and again while it is held, and stops when
+// it is let go or the pointer leaves it; a tap's button types once, as it is let go.
+TEST_F(Form1Test, ARepeatingButtonTypesWhileItIsHeld) {
+  Write("KavoKey.txt", "Undo,Ctrl,Z\r\nBigger,],,,repeat\r\n");
+  auto form = Start();
+  form->show();
+  form->LhWindow = 42;
+  form->Timer1->stop();
+  TCornerButton* undo = form->Buttons()[0];
+  TCornerButton* bigger = form->Buttons()[1];
+  EXPECT_EQ(bigger->Keys, "] (repeats)");
+  QTest::mousePress(undo, Qt::LeftButton);
+  EXPECT_TRUE(input_.sent.empty());
+  QTest::mouseRelease(undo, Qt::LeftButton);
+  EXPECT_EQ(input_.sent.size(), 1u);
+
+  const std::vector<KeyStroke> tap = {{KeyStroke::Kind::Character, u']', false},
+                                      {KeyStroke::Kind::Character, u']', true}};
+  for (const bool leaves : {false, true}) {
+    input_.sent.clear();
+    QTest::mousePress(bigger, Qt::LeftButton);
+    ASSERT_EQ(input_.sent.size(), 1u) << "typed at the press";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return input_.sent.size() >= 3; }, 10000));
+    if (leaves) {
+      QTest::mouseMove(bigger, QPoint(bigger->width() + 20, 5));
+    } else {
+      QTest::mouseRelease(bigger, Qt::LeftButton);
+    }
+    const std::size_t typed = input_.sent.size();
+    QTest::qWait(3 * TCornerButton::kRepeatIntervalMs);
+    EXPECT_EQ(input_.sent.size(), typed) << (leaves ? "left" : "let go");
+    for (const auto& sent : input_.sent) EXPECT_EQ(sent, tap);
+    if (leaves) QTest::mouseRelease(bigger, Qt::LeftButton, {}, QPoint(bigger->width() + 20, 5));
+    EXPECT_EQ(input_.sent.size(), typed) << "letting go typed once more";
+  }
+}
+
 TEST_F(Form1Test, BrokenFilesStopStartUp) {
   Write("KavoKey.txt", "\xEF\xBB\xBFUndo,Ctrl,Z\r\n\xC0\r\n");
   EXPECT_THROW(Start(), EEncodingError);

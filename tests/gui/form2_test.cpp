@@ -267,6 +267,7 @@ TEST_F(SettingsTest, AHeldModeIsWrittenAsAFifthFieldAfterEveryKeyField) {
       {74, 0, 0, 1, u"Pan,Space,,,latch"},
       {0, 3, 48, 2, u"Pan,Ctrl,Alt,Z,toggle"},
       {0, 0, 48, 0, u"Pan,Ctrl,Z"},
+      {0, 0, 48, 3, u"Pan,Ctrl,,Z,repeat"},
   };
   for (const auto& c : cases) {
     form2_->Edit1->setText("Pan");

@@ -43,6 +43,12 @@ TEST(BindingForFields, LinesOfUpToFourFieldsTapAndAFifthFieldHoldsAsTheTooltipSa
        HoldMode::Latch,
        u"Shift+Ctrl+Z (held)"},
       {u"Nothing,,,,latch", {}, HoldMode::Latch, u""},
+      {u"Zoom,Ctrl,NumPlus,,repeat",
+       {Vk(17), Vk(0x6B)},
+       HoldMode::Repeat,
+       u"Ctrl+NumPlus (repeats)"},
+      {u"Bigger,],,, Repeat ", {Char(u']')}, HoldMode::Repeat, u"] (repeats)"},
+      {u"Gap,,,,repeat", {}, HoldMode::Repeat, u""},
       {u"Unknown,Ctrl,Z,,hold", {}, HoldMode::Tap, u""},  // another fifth field stays inert
       {u"Tap,Ctrl,Z,,tap", {}, HoldMode::Tap, u""},
       {u"Six,Ctrl,Z,,latch,x", {}, HoldMode::Tap, u""},
@@ -60,7 +66,10 @@ TEST(BindingForFields, ATapGoesDownInOrderAndComesUpInReverse) {
   EXPECT_EQ(StrokesForFields(SplitFields(u"Redo,Ctrl,Shift,Z")),
             (std::vector<KeyStroke>{Vk(17), Vk(16), Vk('Z'), up('Z'), up(16), up(17)}));
   EXPECT_TRUE(StrokesForFields(SplitFields(u"Pan,Space,,,latch")).empty());
+  EXPECT_EQ(StrokesForFields(SplitFields(u"Bigger,],,,repeat")),
+            (std::vector<KeyStroke>{Char(u']'), {KeyStroke::Kind::Character, u']', true}}));
   EXPECT_EQ(ModeField(HoldMode::Latch), u"latch");
+  EXPECT_EQ(ModeField(HoldMode::Repeat), u"repeat");
   EXPECT_EQ(ModeField(HoldMode::Tap), u"");
 }
 
