@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "base/errors.h"
+#include "bindings/packed_text.h"
 #include "files/file_io.h"
 #include "platform/files.h"
 
@@ -21,37 +22,38 @@ void KeyList::CheckIndex(int i) const {
 
 std::u16string KeyList::Line(int i) const {
   CheckIndex(i);
-  return std::u16string(View(static_cast<std::size_t>(i)));
+  return Unpacked(View(static_cast<std::size_t>(i)));
 }
 
 std::vector<std::u16string> KeyList::Lines() const {
   std::vector<std::u16string> lines;
   lines.reserve(lines_.size());
-  for (std::size_t i = 0; i < lines_.size(); ++i) lines.emplace_back(View(i));
+  for (std::size_t i = 0; i < lines_.size(); ++i) lines.push_back(Unpacked(View(i)));
   return lines;
 }
 
 void KeyList::Add(std::u16string_view line) {
-  // As any container past its size: 4 Gi code units is far beyond what a file can bring.
-  if (text_.size() + line.size() > std::numeric_limits<std::uint32_t>::max()) {
+  // As any container past its size: 4 GiB is far beyond what a file can bring.
+  if (text_.size() + 3 * line.size() > std::numeric_limits<std::uint32_t>::max()) {
     throw std::length_error("key list");
   }
+  const std::size_t first = text_.size();
+  AppendPacked(text_, line);
   lines_.push_back(
-      {static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(line.size())});
-  text_ += line;
-  liveUnits_ += line.size();
+      {static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(text_.size() - first)});
+  liveBytes_ += lines_.back().length;
   Changed();
 }
 
 void KeyList::Delete(int i) {
   CheckIndex(i);
-  liveUnits_ -= lines_[static_cast<std::size_t>(i)].length;
+  liveBytes_ -= lines_[static_cast<std::size_t>(i)].length;
   lines_.erase(lines_.begin() + i);
   Changed();
   // Once most of the text is lines long deleted, keep only the live ones.
-  if (text_.size() > 4096 && text_.size() > 2 * liveUnits_) {
-    std::u16string live;
-    live.reserve(liveUnits_);
+  if (text_.size() > 4096 && text_.size() > 2 * liveBytes_) {
+    std::string live;
+    live.reserve(liveBytes_);
     for (LineSpan& span : lines_) {
       const auto first = static_cast<std::uint32_t>(live.size());
       live.append(text_, span.first, span.length);
@@ -64,7 +66,7 @@ void KeyList::Delete(int i) {
 void KeyList::Clear() {
   text_.clear();
   lines_.clear();
-  liveUnits_ = 0;
+  liveBytes_ = 0;
   Changed();
 }
 
@@ -98,10 +100,25 @@ void KeyList::LoadFromFile(std::u16string_view path) {
     form_ = form;
     unfaithfulFile_ = form.faithful ? u"" : platform::FullPath(path);
   }
-  std::vector<LineSpan> lines = FindLines(text);
-  liveUnits_ = 0;
-  for (const LineSpan& span : lines) liveUnits_ += span.length;
-  text_ = std::move(text);
+  // Packed, line by line: the units and their line table go as soon as the lines are.
+  std::string packed;
+  std::vector<LineSpan> lines;
+  {
+    const std::vector<LineSpan> spans = FindLines(text);
+    packed.reserve(text.size());
+    lines.reserve(spans.size());
+    for (const LineSpan& span : spans) {
+      const std::size_t first = packed.size();
+      AppendPacked(packed, std::u16string_view(text).substr(span.first, span.length));
+      if (packed.size() > std::numeric_limits<std::uint32_t>::max()) {
+        throw std::length_error("key list");
+      }
+      lines.push_back(
+          {static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(packed.size() - first)});
+    }
+  }
+  liveBytes_ = packed.size();
+  text_ = std::move(packed);
   lines_ = std::move(lines);
   Changed();
 }
@@ -117,9 +134,9 @@ void KeyList::SaveToFile(std::u16string_view path) const {
   }
   const std::u16string_view lineBreak = form_.lineBreak == LineBreak::Lf ? u"\n" : u"\r\n";
   std::u16string text;
-  text.reserve(liveUnits_ + lineBreak.size() * lines_.size());
+  text.reserve(liveBytes_ + lineBreak.size() * lines_.size());  // a unit takes a byte or more
   for (std::size_t i = 0; i < lines_.size(); ++i) {
-    text += View(i);
+    AppendUnpacked(text, View(i));
     text += lineBreak;
   }
   WriteFileBytes(path, EncodeFileText(text, form_));

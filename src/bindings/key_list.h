@@ -48,16 +48,17 @@ class KeyList {
  private:
   void Changed();
   void CheckIndex(int i) const;
-  std::u16string_view View(std::size_t i) const {
-    return std::u16string_view(text_).substr(lines_[i].first, lines_[i].length);
+  // Line i, packed (packed_text.h).
+  std::string_view View(std::size_t i) const {
+    return std::string_view(text_).substr(lines_[i].first, lines_[i].length);
   }
 
-  // Every line's units live in one text, as read from the file: a key file of many thousand
-  // lines then costs one allocation, not one per line. Deleted lines leave their units behind
-  // until the text is compacted.
-  std::u16string text_;
+  // Every line lives in one text, packed, without its line break: a key file of many thousand
+  // lines then costs one allocation, not one per line, and about a byte per character. Deleted
+  // lines leave their bytes behind until the text is compacted.
+  std::string text_;
   std::vector<LineSpan> lines_;
-  std::size_t liveUnits_ = 0;
+  std::size_t liveBytes_ = 0;
   FileForm form_;
   // The file the lines were loaded from, where its bytes were not read exactly.
   std::u16string unfaithfulFile_;

@@ -375,6 +375,37 @@ TEST_F(KeyFileTest, Utf16KeepsUnpairedSurrogates) {
             "A\0\r\0\n\0x\0\x00\xD8y\0\r\0\n\0"s);
 }
 
+// The list keeps its lines packed: every unit a file or an edit brings comes back as it was,
+// whatever it is, at each edge of the ranges the packing treats apart.
+TEST_F(KeyFileTest, EveryUnitComesBackAsItWasFromTheListsPackedLines) {
+  const std::u16string units[] = {
+      u"",
+      u"Undo,Ctrl,Z",
+      u"\x01\x7F\x80\x7FF\x800\xD7FF\xE000\xFFFF",
+      u"\u6D88\u3057\u30B4\u30E0,Del",                // Japanese
+      u"\U0001F58C,B",                                // a pair: U+1F58C
+      std::u16string(u"\xD800,\xDBFF\xDC00,\xDFFF"),  // lone high, a pair, lone low
+      std::u16string(u"\xDC00\xD800"),                // a low before a high: two lone ones
+      std::u16string(u"\xD83D"),                      // a high at the very end
+  };
+  KeyList list;
+  list.LoadFromFile(Write("\xFF\xFE"s));  // a UTF-16 file, which holds every unit
+  for (const auto& line : units) list.Add(line);
+  EXPECT_EQ(list.Lines(), std::vector<std::u16string>(std::begin(units), std::end(units)));
+  list.Move(7, 0);
+  list.Delete(1);
+  EXPECT_EQ(list.Line(0), units[7]);
+  EXPECT_EQ(list.Line(5), units[5]);
+  // Through the file and back, byte for byte.
+  list.SaveToFile(dir_.File("units.txt"));
+  const std::string saved = test::ReadBytes(dir_.Native("units.txt"));
+  KeyList reloaded;
+  reloaded.LoadFromFile(dir_.File("units.txt"));
+  EXPECT_EQ(reloaded.Lines(), list.Lines());
+  reloaded.SaveToFile(dir_.File("again.txt"));
+  EXPECT_EQ(test::ReadBytes(dir_.Native("again.txt")), saved);
+}
+
 #ifndef _WIN32
 
 // Files a Windows program wrote, in code page 932 and 1252 without signature, on a system whose
