@@ -29,9 +29,16 @@ std::u16string ArrangementName(std::vector<ScreenShape> screens) {
     if (!name.empty()) name += u", ";
     for (const char16_t c : screen.name) name += c > u' ' && c < 0x7F && c != u',' ? c : u'_';
     if (screen.name.empty()) name += u'_';  // the file trims a value's spaces
-    name += Ascii(" " + std::to_string(screen.width) + "x" + std::to_string(screen.height) +
-                  (screen.x < 0 ? "" : "+") + std::to_string(screen.x) + (screen.y < 0 ? "" : "+") +
-                  std::to_string(screen.y));
+    // Appended piece by piece: GCC 12 at -O3 takes "text" + std::string for an overlapping copy.
+    std::string shape = " ";
+    shape += std::to_string(screen.width);
+    shape += 'x';
+    shape += std::to_string(screen.height);
+    for (const std::int32_t at : {screen.x, screen.y}) {
+      if (at >= 0) shape += '+';
+      shape += std::to_string(at);
+    }
+    name += Ascii(shape);
   }
   return name;
 }

@@ -337,11 +337,11 @@ void TForm1::KeysReplaced() {
 }
 
 bool TForm1::Editing() const {
-  return Form2 && Form2->isVisible();
+  return settingsWindow_ && settingsWindow_->isVisible();
 }
 
 void TForm1::RefillSettings() {
-  if (Form2 && Form2->isVisible()) Form2->RefillList();
+  if (Editing()) settingsWindow_->RefillList();
 }
 
 // The strip's text as far as the strip holds it, ending in an ellipsis when cut; the tooltip
@@ -471,6 +471,7 @@ SettingsOwner TForm1::SettingsWindowOwner() {
   owner.picturesFolder = [this] { return buttonBar_->PicturesFolder(); };
   owner.picturesChanged = [this] { buttonBar_->RefreshPictures(); };
   owner.keyFile = [this] { return QString::fromStdU16String(KeyFile); };
+  owner.made = [this](TForm2* window) { settingsWindow_ = window; };
   return owner;
 }
 
@@ -492,11 +493,11 @@ void TForm1::MinimizedMenuClick() {
 
 void TForm1::SettingMenuClick() {
   // Built when first asked for: the bar's first frame does not wait for it.
-  if (!Form2) settings_ = std::make_unique<TForm2>(SettingsWindowOwner());
+  if (!settingsWindow_) settings_ = std::make_unique<TForm2>(SettingsWindowOwner());
   // An ordinary window, first placed where it does not hide the bar.
-  Form2->show();
-  Form2->raise();
-  Form2->activateWindow();
+  settingsWindow_->show();
+  settingsWindow_->raise();
+  settingsWindow_->activateWindow();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

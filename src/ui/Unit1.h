@@ -7,6 +7,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
@@ -215,8 +216,10 @@ class TForm1 : public QWidget,
   QString KeyFileFolder() const;
 
   platform::Desktop& desktop_;
-  // The settings window, once the menu has asked for it.
+  // The settings window, once the menu has asked for it, and the one that edits the bar's list
+  // (that one, or one made for the bar elsewhere, as the windows' tests do); null once gone.
   std::unique_ptr<TForm2> settings_;
+  QPointer<TForm2> settingsWindow_;
   TBarPlacement placement_{*this, BarLayout::kStripHeight, desktop_.Shell().Facts().placesWindows};
   TButtonBar* buttonBar_ = nullptr;
   TWindowShaper* shaper_ = nullptr;

@@ -111,6 +111,7 @@ TForm2::TForm2(SettingsOwner owner, QWidget* parent)
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       owner_(std::move(owner)) {
   Form2 = this;
+  if (owner_.made) owner_.made(this);
   setWindowTitle(QStringLiteral("Settings"));
   setFixedSize(kDesignSize);  // no resize border
   scroll_ = new QScrollArea(this);

@@ -22,6 +22,8 @@
 
 namespace kavo {
 
+class TForm2;
+
 // What the settings window edits and whom it tells: given by the bar that opens it.
 struct SettingsOwner {
   // The key list in use, edited in place by Add, Delete, Up and Down (a program's own set may
@@ -43,6 +45,8 @@ struct SettingsOwner {
   std::function<void()> picturesChanged;
   // The path of the key file in use: the set the window edits, and the one Applay writes.
   std::function<QString()> keyFile;
+  // The window made for the bar, told to it.
+  std::function<void(TForm2*)> made;
 };
 
 class TForm2 : public QWidget {
