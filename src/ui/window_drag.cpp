@@ -1,10 +1,21 @@
 #include "ui/window_drag.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
 
 namespace kavo {
+namespace {
+
+// Where the toolkit grabs the pointer for popups alone (Wayland), the press's own grab holds it
+// for the drag; asking for more would only have the toolkit complain on standard error.
+bool ToolkitGrabsForWindows() {
+  static const bool grabs = !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+  return grabs;
+}
+
+}  // namespace
 
 TWindowDrag::TWindowDrag(QWidget& window, const platform::WindowShell& shell, Bounds bounds)
     : QObject(&window),
@@ -24,20 +35,20 @@ void TWindowDrag::StartDrag(QPointF pressGlobal) {
   if (compositorPlaces_ && window_.windowHandle()->startSystemMove()) return;
   pressPlace_ = bounds_.place();
   tracking_.StartDrag(pressPlace_, OnScreen(window_.mapFromGlobal(pressGlobal), pressGlobal));
-  window_.grabMouse();
+  if (ToolkitGrabsForWindows()) window_.grabMouse();
 }
 
 // From the press's own place: on a busy machine the pointer has moved on by the time the press
 // is handled, and the size would lag the pointer by that much.
 void TWindowDrag::StartResize(QPointF pressGlobal) {
   tracking_.StartResize(window_.mapFromGlobal(pressGlobal), QSizeF(window_.size()));
-  window_.grabMouse(Qt::SizeFDiagCursor);
+  if (ToolkitGrabsForWindows()) window_.grabMouse(Qt::SizeFDiagCursor);
 }
 
 void TWindowDrag::End() {
   if (tracking_.Tracking() == PointerTracking::Kind::None) return;
   tracking_.End();
-  window_.releaseMouse();
+  if (ToolkitGrabsForWindows()) window_.releaseMouse();
   if (bounds_.ended) bounds_.ended();
 }
 
