@@ -16,4 +16,19 @@ int SettingsWrites::Failed() {
   return wait;
 }
 
+int SettingsWrites::Write(const std::function<bool()>& writeWithBox,
+                          const std::function<bool()>& writeQuietly,
+                          const std::function<void()>& sayKept) {
+  bool written = false;
+  if (TellWithBox()) {
+    written = writeWithBox();
+  } else {
+    written = writeQuietly();
+    if (!written) sayKept();
+  }
+  if (!written) return Failed();
+  Written();
+  return 0;
+}
+
 }  // namespace kavo

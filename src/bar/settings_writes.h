@@ -4,6 +4,8 @@
 // the failure lasts, and another try after a while, each wait twice the last up to a ceiling,
 // until a write succeeds.
 
+#include <functional>
+
 namespace kavo {
 
 class SettingsWrites {
@@ -17,6 +19,12 @@ class SettingsWrites {
   void Written();
   // The write failed: how long until the next try.
   int Failed();
+
+  // One write, told as above: writeWithBox and writeQuietly each write and say whether it
+  // worked (the first telling a failure with a box, the second on standard error); sayKept puts
+  // the failure on the strip. 0 when written, else how long until the next try.
+  int Write(const std::function<bool()>& writeWithBox, const std::function<bool()>& writeQuietly,
+            const std::function<void()>& sayKept);
 
  private:
   bool failing_ = false;

@@ -116,4 +116,15 @@ std::u16string_view ModeField(HoldMode mode) {
   return u"";
 }
 
+std::vector<std::u16string> FieldsForBinding(std::u16string caption,
+                                             const std::array<std::u16string, 3>& keys,
+                                             HoldMode mode) {
+  std::vector<std::u16string> fields = {std::move(caption), keys[0]};
+  for (std::size_t i = 1; i < keys.size(); ++i) {
+    if (!keys[i].empty() || mode != HoldMode::Tap) fields.push_back(keys[i]);
+  }
+  if (mode != HoldMode::Tap) fields.emplace_back(ModeField(mode));
+  return fields;
+}
+
 }  // namespace kavo

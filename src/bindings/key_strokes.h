@@ -1,6 +1,7 @@
 #pragma once
 // What a click on a bar button types: the key strokes of a binding line's fields.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,5 +60,12 @@ std::vector<platform::KeyStroke> TapStrokes(const std::vector<platform::KeyStrok
 
 // The fifth field that Add writes for a mode; empty for a tap.
 std::u16string_view ModeField(HoldMode mode);
+
+// The fields of the line Add makes of a caption, three key names (the last two may be empty) and
+// a mode: a tap leaves out the empty ones; any other mode keeps every key field, empty ones
+// included, before its own.
+std::vector<std::u16string> FieldsForBinding(std::u16string caption,
+                                             const std::array<std::u16string, 3>& keys,
+                                             HoldMode mode);
 
 }  // namespace kavo

@@ -206,23 +206,20 @@ void TForm1::SettingsChanged() {
 
 // A settings file that cannot be written (a read-only folder, a full disk): see SettingsWrites.
 void TForm1::SaveSettingsTold() {
-  bool saved = false;
-  if (settingsWrites_.TellWithBox()) {
-    RunGuarded([this, &saved] {
-      SaveSettings();
-      saved = true;
-    });
-  } else {
-    saved = RunGuardedOnConsole([this] { SaveSettings(); });
-    if (!saved) {
-      logic_.SayProblem(u"Kavo.ini cannot be written: the bar keeps its settings until it can.");
-    }
-  }
-  if (saved) {
-    settingsWrites_.Written();
-  } else {
-    settingsTimer_->start(settingsWrites_.Failed());
-  }
+  const int retryMs = settingsWrites_.Write(
+      [this] {
+        bool saved = false;
+        RunGuarded([this, &saved] {
+          SaveSettings();
+          saved = true;
+        });
+        return saved;
+      },
+      [this] { return RunGuardedOnConsole([this] { SaveSettings(); }); },
+      [this] {
+        logic_.SayProblem(u"Kavo.ini cannot be written: the bar keeps its settings until it can.");
+      });
+  if (retryMs > 0) settingsTimer_->start(retryMs);
 }
 
 int TForm1::Left() const {

@@ -3,7 +3,6 @@
 #include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
@@ -16,6 +15,7 @@
 #include <utility>
 
 #include "bar/picture_name.h"
+#include "bar/set_line.h"
 #include "bindings/comma_rule.h"
 #include "bindings/key_names.h"
 #include "bindings/key_strokes.h"
@@ -357,20 +357,13 @@ void TForm2::RefillList() {
   ShowSetFile();
 }
 
-// "Set: KavoKey.txt", after Applay "Set: KavoKey.txt, written", and when another set came into
-// use after Applay "Set: KavoKey.paint.txt; KavoKey.txt written".
 void TForm2::ShowSetFile() {
   const QString path = owner_.keyFile ? owner_.keyFile() : QString();
-  QString text = QStringLiteral("Set: ") + QFileInfo(path).fileName();
-  QString whole = QDir::toNativeSeparators(path);
-  if (written_ == path && !path.isEmpty()) {
-    text += QStringLiteral(", written");
-    whole += QStringLiteral(", written");
-  } else if (!written_.isEmpty()) {
-    text += QStringLiteral("; ") + QFileInfo(written_).fileName() + QStringLiteral(" written");
-    whole += QStringLiteral("\n") + QDir::toNativeSeparators(written_) + QStringLiteral(" written");
-  }
-  SetLabel->setText(SetLabel->fontMetrics().elidedText(text, Qt::ElideMiddle, SetLabel->width()));
+  const SetLine line = SetLineFor(QDir::toNativeSeparators(path).toStdU16String(),
+                                  QDir::toNativeSeparators(written_).toStdU16String());
+  const QString whole = QString::fromStdU16String(line.whole);
+  SetLabel->setText(SetLabel->fontMetrics().elidedText(QString::fromStdU16String(line.shown),
+                                                       Qt::ElideMiddle, SetLabel->width()));
   SetLabel->setToolTip(whole);
   SetLabel->setAccessibleDescription(whole);
 }
@@ -389,16 +382,11 @@ void TForm2::FormShow() {
 }
 
 void TForm2::AddBtnClick() {
-  std::vector<std::u16string> fields = {Edit1->text().toStdU16String(),
-                                        ComboBox1->currentText().toStdU16String()};
-  const auto mode = static_cast<HoldMode>(ModeBox->currentIndex());
-  for (const QComboBox* box : {ComboBox2, ComboBox3}) {
-    // A held binding keeps every key field, empty ones included, before its mode.
-    if (!box->currentText().isEmpty() || mode != HoldMode::Tap) {
-      fields.push_back(box->currentText().toStdU16String());
-    }
-  }
-  if (mode != HoldMode::Tap) fields.emplace_back(ModeField(mode));
+  const std::vector<std::u16string> fields = FieldsForBinding(
+      Edit1->text().toStdU16String(),
+      {ComboBox1->currentText().toStdU16String(), ComboBox2->currentText().toStdU16String(),
+       ComboBox3->currentText().toStdU16String()},
+      static_cast<HoldMode>(ModeBox->currentIndex()));
   // Quoted where a field needs it, so a caption with a comma or the "," key read back as typed.
   ListBox1->AddLine(JoinFields(fields));
 }
